@@ -1,0 +1,71 @@
+#include "app/CommandLine.h"
+#include <charconv>
+
+const char* CommandLine::Usage() {
+    return "usage: pourline [options]\n"
+           "       pourline progress dump FILE | progress write FILE\n"
+           "       pourline validate-levels [NAMES...]\n"
+           "\n"
+           "options:\n"
+           "  --headless           run without a window at exactly 1/60 s per frame\n"
+           "  --frames N           stop after N frames (headless)\n"
+           "  --seed S             seed of the random generator (default 0)\n"
+           "  --level NAME         start in this level\n"
+           "  --replay FILE        feed the strokes of a solution file as input (headless)\n"
+           "  --screenshot OUT.png write the last frame as a PNG (headless, renders offscreen)\n"
+           "  --sandbox            open the liquid sandbox instead of the game\n"
+           "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
+           "  --decline-rewarded   rewarded adverts end without a reward\n"
+           "  --help               show this text\n";
+}
+
+static bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
+    CommandLine cl;
+    error.clear();
+    int i = 1;
+    if (argc > 1 && (std::string(argv[1]) == "progress" || std::string(argv[1]) == "validate-levels")) {
+        cl.tool = argv[1];
+        for (int j = 2; j < argc; ++j) cl.toolArgs.push_back(argv[j]);
+        return cl;
+    }
+    auto value = [&](const std::string& opt) -> std::optional<std::string> {
+        if (i + 1 >= argc) {
+            error = opt + " needs a value";
+            return std::nullopt;
+        }
+        return std::string(argv[++i]);
+    };
+    for (; i < argc && error.empty(); ++i) {
+        std::string a = argv[i];
+        long long n = 0;
+        if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--headless") cl.headless = true;
+        else if (a == "--sandbox") cl.sandbox = true;
+        else if (a == "--decline-rewarded") cl.declineRewarded = true;
+        else if (a == "--frames") {
+            if (auto v = value(a)) {
+                if (ParseInt(*v, 0, 100000000, n)) cl.frames = (int)n;
+                else error = "--frames expects a whole number of frames, not \"" + *v + "\"";
+            }
+        } else if (a == "--seed") {
+            if (auto v = value(a)) {
+                if (ParseInt(*v, 0, 4294967295LL, n)) cl.seed = (uint32_t)n;
+                else error = "--seed expects a number from 0 to 4294967295, not \"" + *v + "\"";
+            }
+        } else if (a == "--data-dir") {
+            if (auto v = value(a)) cl.dataDir = *v;
+        } else if (a == "--level") {
+            if (auto v = value(a)) cl.level = *v;
+        } else if (a == "--replay") {
+            if (auto v = value(a)) cl.replay = *v;
+        } else if (a == "--screenshot") {
+            if (auto v = value(a)) cl.screenshot = *v;
+        } else error = "unknown option \"" + a + "\"";
+    }
+    return cl;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The parsed command line of `pourline`.
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    int frames = -1;
+    uint32_t seed = 0;
+    std::string dataDir;
+    std::string level;
+    std::string replay;
+    std::string screenshot;
+    bool sandbox = false;
+    bool declineRewarded = false;
+    /// A tool run instead of the game ("progress", "validate-levels") and its own arguments.
+    std::string tool;
+    std::vector<std::string> toolArgs;
+
+    /// Empty error on success.
+    static CommandLine Parse(int argc, char** argv, std::string& error);
+    static const char* Usage();
+};

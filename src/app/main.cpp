@@ -1,0 +1,17 @@
+#include <cstdio>
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    CommandLine cl = CommandLine::Parse(argc, argv, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "pourline: %s\n\n%s", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    return GameApp::Run(cl);
+}

@@ -1,0 +1,72 @@
+// The C entry points of the solver core. Module state is single-instance and main-thread only.
+
+#include "native/FluidPlugin.h"
+
+#include "native/FluidSolver.h"
+#include "native/NeighbourIndex.h"
+#include "native/SolverHooks.h"
+
+namespace {
+NeighbourIndex g_index;
+FluidPair* g_pairs = nullptr; // the last search's pairs, read by viscosity
+int32_t g_pairCount = 0;
+FluidDebugCallback g_debugCallback = nullptr; // stored for the game; no solver operation calls it
+
+int32_t Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs,
+               const FluidSimulationPars& pars) {
+    g_pairs = pairs;
+    g_pairCount = g_index.Search(particles, count, pairs, maxPairs, pars.h);
+    return g_pairCount;
+}
+} // namespace
+
+extern "C" {
+
+void FluidInit(int32_t maxParticlesCount, FluidSimulationPars* pars) {
+    g_index.Init(maxParticlesCount, pars->h);
+    g_pairs = nullptr;
+    g_pairCount = 0;
+}
+
+int32_t FluidUpdateNeighbours(FluidParticle* particles, int32_t particlesCount, FluidPair* allPairs,
+                              int32_t maxPairs, FluidSimulationPars* pars) {
+    return Search(particles, particlesCount, allPairs, maxPairs, *pars);
+}
+
+void FluidStepBeforeCollisions(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars,
+                               FluidSpring* springs, int32_t springsCount, float dt) {
+    FluidSolver::ParkFrozen(particles, particlesCount);
+    FluidSolver::ApplyViscosity(particles, g_pairs, g_pairCount, *pars, dt);
+    FluidSolver::Accelerate(particles, particlesCount, *pars, dt);
+    FluidSolver::Predict(particles, particlesCount, dt);
+    FluidSolver::ApplySprings(particles, springs, springsCount, *pars, dt);
+    FluidSolver::Relax(particles, particlesCount, g_index, *pars, dt);
+}
+
+void FluidStepAfterCollisions(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars, float dt,
+                              float groundCollisionsRotation) {
+    FluidGroundPass(particles, particlesCount, pars, groundCollisionsRotation);
+    FluidSolver::RebuildVelocities(particles, particlesCount, dt);
+}
+
+int32_t FluidFullStep2Iterations(FluidParticle* particles, int32_t particlesCount, FluidPair* allPairs,
+                                 int32_t maxPairs, FluidSimulationPars* pars, float dt,
+                                 float groundCollisionsRotation) {
+    FluidSolver::ParkFrozen(particles, particlesCount);
+    const int32_t pairCount = Search(particles, particlesCount, allPairs, maxPairs, *pars);
+    const float halfDt = 0.5f * dt;
+    for (int iteration = 0; iteration < 2; ++iteration) {
+        FluidSolver::ApplyViscosity(particles, allPairs, pairCount, *pars, halfDt);
+        FluidSolver::Accelerate(particles, particlesCount, *pars, halfDt);
+        FluidSolver::Predict(particles, particlesCount, halfDt);
+        FluidSolver::Relax(particles, particlesCount, g_index, *pars, halfDt);
+        FluidGroundPass(particles, particlesCount, pars, groundCollisionsRotation);
+        FluidShapeSpacePass(particles, particlesCount, pars, halfDt);
+        FluidSolver::RebuildVelocities(particles, particlesCount, halfDt);
+    }
+    return pairCount;
+}
+
+void RegisterDebugCallback(FluidDebugCallback cb) { g_debugCallback = cb; }
+
+} // extern "C"

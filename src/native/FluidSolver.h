@@ -1,0 +1,38 @@
+#pragma once
+// The solver's passes over the caller's particle records, in the order the steps run them. Each pass
+// visits every slot 0 .. count-1, frozen or not (frozen ones are parked out of reach first).
+
+#include "native/FluidPlugin.h"
+#include "native/NeighbourIndex.h"
+
+#include <cstdint>
+
+namespace FluidSolver {
+
+// Frozen slot i goes to (100000 + 1000 i) on both axes, at rest: parked slots lie over 1414 units apart and
+// far from play, so they meet no neighbour and no collider.
+void ParkFrozen(FluidParticle* particles, int32_t count);
+
+// Pair viscosity over the last search's pairs (dt in seconds). A pair whose impulse would exceed
+// maxDisplacement gets none at all: skipping, not clamping, keeps violent splashes from being damped.
+void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, int32_t pairCount,
+                    const FluidSimulationPars& pars, float dt);
+
+// velocity += (gravity + force) dt, force cleared; then speeds above velocityLimit are scaled down to it.
+void Accelerate(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars, float dt);
+
+// prevPos = pos; pos += velocity dt.
+void Predict(FluidParticle* particles, int32_t count, float dt);
+
+// Moves both ends of every spring towards its rest length (springK stiffness, dt in seconds).
+void ApplySprings(FluidParticle* particles, const FluidSpring* springs, int32_t springsCount,
+                  const FluidSimulationPars& pars, float dt);
+
+// Double density relaxation over each slot's neighbour list, slots ascending; neighbours move at once.
+// Entries no longer within (0, h) are dropped from the relaxed particle's own list until the next search.
+void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const FluidSimulationPars& pars, float dt);
+
+// velocity = (pos - prevPos) / dt.
+void RebuildVelocities(FluidParticle* particles, int32_t count, float dt);
+
+} // namespace FluidSolver

@@ -1,0 +1,65 @@
+#pragma once
+// The module's neighbour index: per-slot neighbour lists and the sort-and-sweep pair search.
+
+#include "native/DistanceSort.h"
+#include "native/FluidPlugin.h"
+
+#include <cstdint>
+#include <vector>
+
+class NeighbourIndex {
+public:
+    // A particle takes new neighbours while it has at most 200, so no list grows past 201 entries.
+    static constexpr int32_t MaxListLength = 201;
+
+    // (Re)allocates everything for max(capacity, 1) slots; nothing is allocated after this.
+    void Init(int32_t capacity, float h);
+
+    // Finds the pairs closer than h, in sweep order: by sorted position of the first particle, then of the
+    // second, where positions sort by distance from the far reference point (ties by slot). At most
+    // maxPairs pairs are written; returns their count and refreshes each particle's neighboursCount.
+    int32_t Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs, float h);
+
+    uint16_t* List(int32_t slot) { return _lists.data() + static_cast<size_t>(slot) * _listCapacity; }
+    uint16_t& Count(int32_t slot) { return _counts[static_cast<size_t>(slot)]; }
+    float InvH() const { return _invH; }
+    int32_t Capacity() const { return _capacity; }
+    int32_t ListCapacity() const { return _listCapacity; }
+
+private:
+    // A sorted particle filed in its diagonal strip; `rank` is its sorted position.
+    struct StripEntry {
+        float x;
+        float y;
+        float d;
+        uint32_t rank;
+    };
+    // A candidate closer than h, waiting to be put in sweep order.
+    struct Hit {
+        uint32_t rank;
+        float dx;
+        float dy;
+        float s;
+    };
+
+    // Strips are hashed into this many buckets (a power of two); wrapping keeps neighbouring strips in
+    // neighbouring buckets, so a collision only costs extra distance tests.
+    static constexpr uint32_t StripBuckets = 1024;
+
+    void FileIntoStrips(int32_t count);
+    int32_t CollectHits(uint32_t rank, uint32_t bucket, float h, float h2, Hit* out);
+
+    float _h = 0;
+    float _invH = 0;
+    int32_t _capacity = 0;
+    int32_t _listCapacity = 0;
+    std::vector<uint16_t> _lists;  // _capacity lists of _listCapacity slots
+    std::vector<uint16_t> _counts; // list lengths, by slot
+    std::vector<SortEntry> _entries;
+    DistanceSort _sort;
+    std::vector<uint16_t> _bucketOfRank;
+    std::vector<uint32_t> _bucketStart;  // StripBuckets + 1 offsets into _stripEntries
+    std::vector<uint32_t> _bucketCursor; // first entry not yet behind the sweep, per bucket
+    std::vector<StripEntry> _stripEntries;
+    std::vector<Hit> _hits;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <fmt/format.h>
+
+enum class LogLevel { Info, Warning, Error };
+
+/// The engine's log: every line goes to stderr and, once a file is opened, to the log file in the data folder.
+class Log {
+public:
+    using Listener = std::function<void(LogLevel, const std::string&)>;
+
+    static void Write(LogLevel level, const std::string& line);
+    template <class... A> static void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+
+    /// Appends to this file from now on; false (and a line on stderr) when it cannot be opened.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+    /// Lines are also handed to the listener (tests read them); nullptr removes it.
+    static void SetListener(Listener listener);
+    /// Stops lines reaching stderr (tests that provoke errors on purpose).
+    static void SetQuiet(bool quiet);
+};

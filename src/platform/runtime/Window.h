@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+/// An SDL window with an OpenGL ES 3.0 context. With the offscreen driver the same code gives an EGL
+/// context and no visible window, so headless rendering runs the window's path.
+class Window {
+public:
+    ~Window();
+    /// False with `error` set when SDL video or the GL context cannot be created.
+    bool Open(int width, int height, bool offscreen, std::string* error);
+    void Swap();
+    void* glContext() const { return _context; }
+    void* sdlWindow() const { return _window; }
+    /// Current drawable size in pixels.
+    void DrawableSize(int& w, int& h) const;
+
+private:
+    void* _window = nullptr;
+    void* _context = nullptr;
+};

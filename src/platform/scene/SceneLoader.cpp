@@ -1,0 +1,126 @@
+#include "platform/scene/SceneLoader.h"
+#include <functional>
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/LayerMask.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/Files.h"
+
+namespace {
+struct Context {
+    std::string file;
+    Scene& scene;
+    std::vector<std::function<void()>> deferred;
+};
+
+GameObject* ResolvePath(Scene& scene, const std::string& path) {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        if (root->name != first) continue;
+        if (slash == std::string::npos) return root;
+        if (Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+void BuildObject(const nlohmann::json& o, const std::string& parentPath, Transform* parent, Context& ctx) {
+    std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "GameObject";
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    std::string where = ctx.file + ": object \"" + path + "\"";
+    if (!o.is_object()) throw SceneLoadError(where + ": expected an object");
+
+    GameObject* go = ctx.scene.CreateObject(name);
+    if (parent) go->transform()->SetParent(parent, false);
+
+    std::vector<std::function<void()>> unused;
+    FieldReader fields(o, where, &unused, nullptr);
+    std::string ignoredName;
+    fields.Read("name", ignoredName);
+    if (const nlohmann::json* layer = fields.Take("layer")) {
+        int l = layer->is_number_integer() ? layer->get<int>() : layer->is_string() ? LayerMask::NameToLayer(layer->get<std::string>()) : -1;
+        if (l < 0 || l > 31) fields.Fail("layer", "expected a layer name or a number 0..31");
+        go->layer = l;
+    }
+    bool active = true;
+    fields.Read("active", active);
+    Vec3 position;
+    fields.Read("position", position);
+    go->transform()->SetLocalPosition(position);
+    if (const nlohmann::json* r = fields.Take("rotation")) {
+        if (r->is_number()) go->transform()->SetLocalEulerAngles({0, 0, r->get<float>()});
+        else {
+            Vec3 euler;
+            FieldReader sub(o, where, &unused, nullptr);
+            sub.Read("rotation", euler);
+            go->transform()->SetLocalEulerAngles(euler);
+        }
+    }
+    if (const nlohmann::json* s = fields.Take("scale")) {
+        if (s->is_number()) go->transform()->SetLocalScale({s->get<float>(), s->get<float>(), s->get<float>()});
+        else {
+            Vec3 scale{1, 1, 1};
+            FieldReader sub(o, where, &unused, nullptr);
+            sub.Read("scale", scale);
+            if (!s->is_array() || s->size() < 3) scale.z = 1;
+            go->transform()->SetLocalScale(scale);
+        }
+    }
+    const nlohmann::json* components = fields.Take("components");
+    const nlohmann::json* children = fields.Take("children");
+    fields.CheckAllRead();
+
+    if (components) {
+        if (!components->is_array()) fields.Fail("components", "expected an array");
+        for (size_t i = 0; i < components->size(); ++i) {
+            const nlohmann::json& c = (*components)[i];
+            std::string cwhere = where + ", components[" + std::to_string(i) + "]";
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                throw SceneLoadError(cwhere + ", field \"type\": expected the component's type name");
+            std::string type = c["type"].get<std::string>();
+            std::unique_ptr<Component> comp = ComponentRegistry::Create(type);
+            if (!comp) throw SceneLoadError(cwhere + ", field \"type\": unknown component type \"" + type + "\"");
+            cwhere += " (" + type + ")";
+            FieldReader reader(c, cwhere, &ctx.deferred, [&ctx](const std::string& p) { return ResolvePath(ctx.scene, p); });
+            comp->ReadFields(reader);
+            reader.CheckAllRead();
+            go->AttachComponent(std::move(comp));
+        }
+    }
+    if (!active) go->SetActive(false);
+    if (children) {
+        if (!children->is_array()) fields.Fail("children", "expected an array");
+        for (const nlohmann::json& child : *children) BuildObject(child, path, go->transform(), ctx);
+    }
+}
+} // namespace
+
+bool SceneLoader::LoadJson(const nlohmann::json& doc, const std::string& file, Scene& scene, std::string* error) {
+    Context ctx{file, scene, {}};
+    try {
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+            throw SceneLoadError(file + ", field \"objects\": expected an array of objects");
+        for (const nlohmann::json& o : doc["objects"]) BuildObject(o, "", nullptr, ctx);
+        for (auto& resolve : ctx.deferred) resolve();
+    } catch (const SceneLoadError& e) {
+        if (error) *error = e.what();
+        // Leave nothing half-built behind.
+        while (!scene.objects().empty()) scene.Release(scene.objects().back().get());
+        return false;
+    }
+    return true;
+}
+
+bool SceneLoader::LoadFile(const std::string& path, Scene& scene, std::string* error) {
+    std::string text;
+    if (!Files::ReadAll(path, text, error)) return false;
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        if (error) *error = path + ": " + e.what();
+        return false;
+    }
+    return LoadJson(doc, path, scene, error);
+}

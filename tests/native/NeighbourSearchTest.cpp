@@ -1,0 +1,179 @@
+// The module's strip-accelerated search must give exactly the plain sweep's pairs, order and lists.
+
+#include "PlainSweep.h"
+#include "TestClouds.h"
+
+#include "native/FluidMath.h"
+#include "native/NeighbourIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+struct Cloud {
+    std::string name;
+    std::vector<FluidParticle> particles;
+    float h;
+    int32_t capacity; // given to Init; at least particles.size()
+    int32_t maxPairs; // -1: the manager's length
+};
+
+struct Found {
+    int32_t pairCount;
+    std::vector<FluidPair> pairs;
+    std::vector<std::vector<uint16_t>> lists;
+    std::vector<int32_t> counts;
+};
+
+Found RunModule(std::vector<FluidParticle> particles, float h, int32_t capacity, int32_t maxPairs) {
+    static NeighbourIndex index; // large; reused like the module's own
+    index.Init(capacity, h);
+    std::vector<FluidPair> pairs(static_cast<size_t>(std::max(maxPairs, 1)));
+    std::memset(pairs.data(), 0xAB, pairs.size() * sizeof(FluidPair)); // Q must stay as it was
+    Found found;
+    const int32_t n = static_cast<int32_t>(particles.size());
+    found.pairCount = index.Search(particles.data(), n, pairs.data(), maxPairs, h);
+    found.pairs.assign(pairs.begin(), pairs.begin() + found.pairCount);
+    for (int32_t i = 0; i < n; ++i) {
+        found.lists.emplace_back(index.List(i), index.List(i) + index.Count(i));
+        found.counts.push_back(particles[static_cast<size_t>(i)].neighboursCount);
+    }
+    return found;
+}
+
+void ExpectSameAsPlainSweep(const Cloud& cloud) {
+    SCOPED_TRACE(cloud.name);
+    const int32_t maxPairs = cloud.maxPairs >= 0 ? cloud.maxPairs : ManagerPairCapacity(cloud.capacity);
+    const int32_t n = static_cast<int32_t>(cloud.particles.size());
+    // The oracle keeps the straightforward capacity - 1 entries per list.
+    const SweepResult expected = PlainSweep(cloud.particles.data(), n, cloud.h, maxPairs, cloud.capacity - 1);
+    const Found found = RunModule(cloud.particles, cloud.h, cloud.capacity, maxPairs);
+    ASSERT_EQ(found.pairCount, static_cast<int32_t>(expected.pairs.size()));
+    for (size_t p = 0; p < expected.pairs.size(); ++p) {
+        FluidPair want = expected.pairs[p];
+        std::memset(&want.cachedValues.Q, 0xAB, sizeof want.cachedValues.Q);
+        ASSERT_EQ(std::memcmp(&want, &found.pairs[p], sizeof want), 0) << "pair " << p;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        ASSERT_EQ(found.lists[static_cast<size_t>(i)], expected.lists[static_cast<size_t>(i)]) << "list of " << i;
+        ASSERT_EQ(found.counts[static_cast<size_t>(i)], static_cast<int32_t>(expected.lists[static_cast<size_t>(i)].size()));
+    }
+}
+
+std::vector<FluidParticle> Lattice(int32_t side, float spacing, float x0, float y0) {
+    std::vector<FluidParticle> particles;
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x)
+            particles.push_back(MakeParticle(static_cast<int32_t>(particles.size()), x0 + x * spacing, y0 + y * spacing));
+    return particles;
+}
+
+std::vector<Cloud> Clouds() {
+    std::vector<Cloud> clouds;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        const std::string s = std::to_string(seed);
+        clouds.push_back({"sparse screen " + s, RandomCloud(seed, 600, -160, -284, 320, 568), 8.0f, 600, -1});
+        clouds.push_back({"dam " + s, RandomCloud(seed, 2500, -160, -284, 320, 120), 8.0f, 3000, -1});
+        // Hundreds within h of each other: the 201 cap decides which pairs exist.
+        clouds.push_back({"crowd " + s, RandomCloud(seed, 700, 10, 10, 18, 18), 8.0f, 700, -1});
+        clouds.push_back({"crowd, short pair array " + s, RandomCloud(seed, 400, 0, 0, 12, 12), 8.0f, 400,
+                          static_cast<int32_t>(500 + 97 * seed)});
+        clouds.push_back({"small capacity " + s, RandomCloud(seed, 30, 0, 0, 4, 4), 8.0f, 31, -1});
+        // Wide spread: strips hash onto the same buckets.
+        clouds.push_back({"wide " + s, RandomCloud(seed, 1500, -200000, -200000, 400000, 400000), 30000.0f, 1500, -1});
+        clouds.push_back({"tiny h " + s, RandomCloud(seed, 1500, -160, -284, 320, 568), 0.7f, 1500, -1});
+    }
+    // Exact distances h and equal keys (points mirrored about the diagonal share their key).
+    clouds.push_back({"lattice at h", Lattice(30, 2.0f, -30, -30), 2.0f, 900, -1});
+    clouds.push_back({"lattice below h", Lattice(30, 1.999f, -30, -30), 2.0f, 900, -1});
+    std::vector<FluidParticle> same;
+    for (int32_t i = 0; i < 300; ++i) same.push_back(MakeParticle(i, 5.0f, 7.0f));
+    clouds.push_back({"coincident", same, 8.0f, 300, -1});
+    std::vector<FluidParticle> parked = RandomCloud(7, 1000, -160, -284, 320, 200);
+    for (int32_t i = 0; i < 1000; i += 3) {
+        const float p = static_cast<float>(100000 + 1000 * i);
+        parked[static_cast<size_t>(i)].pos = FluidVec2{p, p};
+    }
+    clouds.push_back({"with parked slots", parked, 8.0f, 1000, -1});
+    return clouds;
+}
+
+TEST(NeighbourSearch, MatchesPlainSweepOnManyClouds) {
+    for (const Cloud& cloud : Clouds()) ExpectSameAsPlainSweep(cloud);
+}
+
+// Against brute force: on clouds too sparse for any cap, every pair closer than h is found exactly once,
+// none at h or beyond, and pairs come in sweep order.
+TEST(NeighbourSearch, FindsEveryCloserPairOnceInSweepOrder) {
+    for (uint32_t seed = 100; seed < 120; ++seed) {
+        SCOPED_TRACE(seed);
+        const float h = 8.0f;
+        const std::vector<FluidParticle> cloud = RandomCloud(seed, 1200, -160, -284, 320, 400);
+        const int32_t n = static_cast<int32_t>(cloud.size());
+        const Found found = RunModule(cloud, h, n, ManagerPairCapacity(n));
+
+        std::map<std::pair<int, int>, int> seen;
+        for (const FluidPair& p : found.pairs) ++seen[{std::min(p.i1, p.i2), std::max(p.i1, p.i2)}];
+        int32_t closer = 0;
+        for (int32_t a = 0; a < n; ++a)
+            for (int32_t b = a + 1; b < n; ++b) {
+                const float dx = cloud[b].pos.x - cloud[a].pos.x, dy = cloud[b].pos.y - cloud[a].pos.y;
+                const bool near = dx * dx + dy * dy < h * h;
+                closer += near;
+                const auto it = seen.find({a, b});
+                EXPECT_EQ(it == seen.end() ? 0 : it->second, near ? 1 : 0) << a << "-" << b;
+            }
+        EXPECT_EQ(found.pairCount, closer);
+
+        // Sweep order: by rank of the first particle, then of the second; ranks by key, ties by slot.
+        std::vector<int32_t> order(static_cast<size_t>(n)), rank(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+        auto key = [&](int32_t i) { return FluidMath::SortKey(cloud[i].pos.x, cloud[i].pos.y); };
+        std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return key(a) < key(b); });
+        for (int32_t r = 0; r < n; ++r) rank[static_cast<size_t>(order[static_cast<size_t>(r)])] = r;
+        for (size_t p = 0; p < found.pairs.size(); ++p) {
+            const FluidPair& pair = found.pairs[p];
+            ASSERT_LT(rank[pair.i1], rank[pair.i2]);
+            if (p > 0) {
+                const FluidPair& prev = found.pairs[p - 1];
+                ASSERT_TRUE(rank[prev.i1] < rank[pair.i1] || (prev.i1 == pair.i1 && rank[prev.i2] < rank[pair.i2]));
+            }
+        }
+    }
+}
+
+TEST(NeighbourSearch, CrowdRespectsTheListCap) {
+    const std::vector<FluidParticle> cloud = RandomCloud(3, 900, 0, 0, 10, 10);
+    const Found found = RunModule(cloud, 8.0f, 900, ManagerPairCapacity(900));
+    size_t longest = 0;
+    for (const auto& list : found.lists) longest = std::max(longest, list.size());
+    EXPECT_EQ(longest, 201u);
+    // Every pair sits in both lists, and only there.
+    std::vector<size_t> listed(cloud.size(), 0);
+    for (const FluidPair& p : found.pairs) {
+        ++listed[p.i1];
+        ++listed[p.i2];
+    }
+    for (size_t i = 0; i < cloud.size(); ++i) EXPECT_EQ(listed[i], found.lists[i].size());
+}
+
+// The manager's shorter pair array (ceil(201 capacity / 2) instead of all capacity (capacity + 1) / 2
+// pairs) can never be the limit, so it must change nothing, even in the densest crowd.
+TEST(NeighbourSearch, ManagerPairLengthChangesNothing) {
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        const int32_t n = 800;
+        const std::vector<FluidParticle> cloud = RandomCloud(seed, n, 0, 0, 6 + 4.0f * seed, 6 + 4.0f * seed);
+        const Found full = RunModule(cloud, 8.0f, n, n * (n + 1) / 2);
+        const Found managed = RunModule(cloud, 8.0f, n, ManagerPairCapacity(n));
+        ASSERT_EQ(full.pairCount, managed.pairCount);
+        EXPECT_EQ(std::memcmp(full.pairs.data(), managed.pairs.data(), full.pairs.size() * sizeof(FluidPair)), 0);
+        EXPECT_EQ(full.lists, managed.lists);
+    }
+}
+
+} // namespace
