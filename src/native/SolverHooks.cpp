@@ -1,7 +1,15 @@
 #include "native/SolverHooks.h"
 
-// No ground field and no shape space exist yet in this module, so both passes have nothing to push against.
+#include "native/GroundFieldApi.h"
 
-void FluidGroundPass(FluidParticle*, int32_t, FluidSimulationPars*, float) {}
+void FluidGroundPass(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars,
+                     float groundCollisionsRotation) {
+    GroundField* ground = ActiveGroundField();
+    if (ground == nullptr) return;
+    ground->SetRotation(groundCollisionsRotation);
+    for (int32_t i = 0; i < particlesCount; ++i) ground->PushOut(particles[i], pars->r);
+}
 
-void FluidShapeSpacePass(FluidParticle*, int32_t, FluidSimulationPars*, float) {}
+void FluidShapeSpacePass(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars, float dt) {
+    ResolveFluidChipmunkCollisions(particles, particlesCount, pars, dt);
+}

@@ -87,7 +87,7 @@ TEST(SolverEdgeCases, ViscosityZeroOrOverLimitGivesNoImpulse) {
     const Approach cases[] = {
         {0.0f, 0.0f, 1e9f, false}, // no viscosity at all
         {1.0f, 1.0f, 1.0f, false}, // impulse 0.5 * 0.1 * 0.5 * (10 + 100) = 2.75 > 1: skipped, not clamped
-        {1.0f, 1.0f, 2.75f, true}, // exactly at the limit: applied
+        {1.0f, 1.0f, -1.0f, true}, // limit = the impulse itself: applied
         {1.0f, 0.0f, 1e9f, true},
     };
     for (const Approach& c : cases) {
@@ -95,14 +95,14 @@ TEST(SolverEdgeCases, ViscosityZeroOrOverLimitGivesNoImpulse) {
         FluidSimulationPars pars = LiquidPars(2, 4.0f);
         pars.viscocityA = c.viscocityA;
         pars.viscocityB = c.viscocityB;
-        pars.maxDisplacement = c.maxDisplacement;
+        const float expected = 0.5f * 0.1f * 0.5f * (c.viscocityA * 10 + c.viscocityB * 100);
+        pars.maxDisplacement = c.maxDisplacement < 0 ? expected : c.maxDisplacement;
         FluidParticle particles[2] = {MakeParticle(0, 0, 0, 5, 0), MakeParticle(1, 2, 0, -5, 0)};
         FluidPair pair{};
         pair.i1 = 0;
         pair.i2 = 1;
         pair.cachedValues = fgCachedValues{1.0f, 0.0f, 0.5f, 0.0f};
         FluidSolver::ApplyViscosity(particles, &pair, 1, pars, 0.1f);
-        const float expected = 0.5f * 0.1f * 0.5f * (c.viscocityA * 10 + c.viscocityB * 100);
         EXPECT_EQ(particles[0].velocity.x, c.changed ? 5 - expected : 5.0f);
         EXPECT_EQ(particles[1].velocity.x, c.changed ? -5 + expected : -5.0f);
     }
@@ -155,7 +155,7 @@ TEST(SolverEdgeCases, NeighbourBeyondHIsDroppedAndExertsNothing) {
     particles[1].pos.x = 4.0f; // exactly h: q = 1 is out
     FluidSolver::Relax(particles, 3, index, pars, 0.1f);
     EXPECT_EQ(index.Count(0), 0);
-    EXPECT_EQ(index.Count(1), 1); // only the relaxed particle's own list is shortened... until slot 1 runs
+    EXPECT_EQ(index.Count(1), 0); // each side drops it on its own turn
     EXPECT_EQ(particles[0].pos.x, 0.0f);
     EXPECT_EQ(particles[1].pos.x, 4.0f);
 
@@ -178,9 +178,13 @@ TEST(SolverEdgeCases, SpringsRestoreTheirLength) {
         FluidSolver::ApplySprings(particles, &spring, 1, pars, 0.5f);
         const float gap = particles[1].pos.x - particles[0].pos.x;
         EXPECT_TRUE(std::isfinite(gap));
-        if (c.sign > 0) EXPECT_GT(gap, c.gap);
-        if (c.sign < 0) EXPECT_LT(gap, c.gap);
-        if (c.sign == 0) EXPECT_EQ(gap, 0.0f);
+        if (c.sign > 0) {
+            EXPECT_GT(gap, c.gap);
+        } else if (c.sign < 0) {
+            EXPECT_LT(gap, c.gap);
+        } else {
+            EXPECT_EQ(gap, 0.0f);
+        }
     }
 }
 

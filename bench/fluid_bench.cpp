@@ -1,0 +1,153 @@
+// Native liquid solver benchmarks. Time per neighbour per half step is the figure to watch: the solver's
+// work grows with particles x neighbours, so it stays comparable across liquid sizes.
+//
+//   BM_SolverFrame/N      one game frame: two half steps of search + forces/relaxation + velocity rebuild
+//   BM_NeighbourSearch/N  the neighbour search alone
+//   (BM_ManagerFrame, the whole fluid manager, belongs here too.)
+//
+// Scene: a dam break in a 320 x 568 box (the phone screen in world units), relaxed for 300 frames before
+// timing; walls are position clamps so only the solver is measured.
+
+#include "native/FluidPlugin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr float BoxWidth = 320.0f;
+constexpr float BoxHeight = 568.0f;
+constexpr float FluidStep = 0.15f; // simulated seconds per frame, as the fluid manager advances
+constexpr float Spacing = 3.0f;    // initial particle spacing, world units
+
+// Game-like liquid: about 20 neighbours per particle at rest, water-like splash, no visible compression.
+FluidSimulationPars GamePars(int32_t capacity) {
+    FluidSimulationPars pars;
+    std::memset(&pars, 0, sizeof pars);
+    pars.capacity = capacity;
+    pars.h = 8.0f;
+    pars.maxDisplacement = 40.0f;
+    pars.viscocityA = 1.0f;
+    pars.viscocityB = 0.05f;
+    pars.k = 30.0f;
+    pars.knear = 120.0f;
+    pars.restDensity = 3.0f;
+    pars.r = 1.0f;
+    pars.velocityLimit = 60.0f;
+    pars.gravity = FluidVec2{0.0f, -12.0f};
+    pars.springK = 1.0f;
+    return pars;
+}
+
+struct Liquid {
+    std::vector<FluidParticle> particles;
+    std::vector<FluidPair> pairs;
+    FluidSimulationPars pars;
+
+    int32_t Count() const { return static_cast<int32_t>(particles.size()); }
+    int32_t MaxPairs() const { return static_cast<int32_t>(pairs.size()); }
+};
+
+// The pair array length the fluid manager allocates (no list exceeds 201 entries).
+int32_t PairCapacity(int32_t capacity) {
+    const int64_t all = static_cast<int64_t>(capacity) * (capacity + 1) / 2;
+    return static_cast<int32_t>(std::min<int64_t>(all, (201 * static_cast<int64_t>(capacity) + 1) / 2));
+}
+
+void ClampToBox(Liquid& liquid) {
+    for (FluidParticle& p : liquid.particles) {
+        p.pos.x = std::clamp(p.pos.x, 1.0f, BoxWidth - 1.0f);
+        p.pos.y = std::clamp(p.pos.y, 1.0f, BoxHeight - 1.0f);
+    }
+}
+
+int32_t HalfStep(Liquid& liquid) {
+    const int32_t pairs = FluidUpdateNeighbours(liquid.particles.data(), liquid.Count(), liquid.pairs.data(),
+                                                liquid.MaxPairs(), &liquid.pars);
+    FluidStepBeforeCollisions(liquid.particles.data(), liquid.Count(), &liquid.pars, nullptr, 0, 0.5f * FluidStep);
+    ClampToBox(liquid);
+    FluidStepAfterCollisions(liquid.particles.data(), liquid.Count(), &liquid.pars, 0.5f * FluidStep, 0.0f);
+    return pairs;
+}
+
+double MeanNeighbours(const Liquid& liquid) {
+    double sum = 0;
+    for (const FluidParticle& p : liquid.particles) sum += p.neighboursCount;
+    return sum / static_cast<double>(liquid.Count());
+}
+
+// A column of liquid half the box wide against the left wall, let go and settled for 300 frames.
+// Built once per size; each benchmark run starts from a copy.
+const Liquid& RelaxedDamBreak(int32_t n) {
+    static std::map<int32_t, Liquid> cache;
+    auto found = cache.find(n);
+    if (found != cache.end()) return found->second;
+    Liquid liquid{{}, std::vector<FluidPair>(static_cast<size_t>(PairCapacity(n))), GamePars(n)};
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
+    const int32_t columns = static_cast<int32_t>(0.5f * BoxWidth / Spacing);
+    for (int32_t i = 0; i < n; ++i) {
+        FluidParticle p;
+        std::memset(&p, 0, sizeof p);
+        p.pos = FluidVec2{2.0f + Spacing * static_cast<float>(i % columns) + jitter(rng),
+                          2.0f + Spacing * static_cast<float>(i / columns) + jitter(rng)};
+        p.prevPos = p.pos;
+        p.index = static_cast<uint16_t>(i);
+        liquid.particles.push_back(p);
+    }
+    FluidInit(n, &liquid.pars);
+    for (int frame = 0; frame < 300; ++frame) {
+        HalfStep(liquid);
+        HalfStep(liquid);
+    }
+    return cache.emplace(n, std::move(liquid)).first->second;
+}
+
+void Report(benchmark::State& state, const Liquid& liquid, double neighbours, double seconds, int halfStepsPerIteration) {
+    const double n = liquid.Count();
+    const double units = n * neighbours * halfStepsPerIteration * static_cast<double>(state.iterations());
+    state.counters["particles"] = n;
+    state.counters["neighbours_per_particle"] = neighbours;
+    state.counters["ns_per_neighbour_halfstep"] = units > 0 ? seconds * 1e9 / units : 0.0;
+}
+
+void BM_SolverFrame(benchmark::State& state) {
+    Liquid liquid = RelaxedDamBreak(static_cast<int32_t>(state.range(0)));
+    FluidInit(liquid.Count(), &liquid.pars);
+    double neighbours = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        HalfStep(liquid);
+        neighbours += MeanNeighbours(liquid); // after the search, before relaxation shortens the lists
+        HalfStep(liquid);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(liquid.particles.data());
+    }
+    Report(state, liquid, neighbours / static_cast<double>(std::max<int64_t>(state.iterations(), 1)), seconds, 2);
+}
+
+void BM_NeighbourSearch(benchmark::State& state) {
+    Liquid liquid = RelaxedDamBreak(static_cast<int32_t>(state.range(0)));
+    FluidInit(liquid.Count(), &liquid.pars);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(FluidUpdateNeighbours(liquid.particles.data(), liquid.Count(), liquid.pairs.data(),
+                                                       liquid.MaxPairs(), &liquid.pars));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Report(state, liquid, MeanNeighbours(liquid), seconds, 1);
+}
+
+} // namespace
+
+BENCHMARK(BM_SolverFrame)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NeighbourSearch)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,150 @@
+#include "../EngineTest.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Routine.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace {
+class Tap : public ComponentOf<Tap> {
+public:
+    int particlePerSecond = 10;
+    float delay = 0;
+    Vec2 direction{0, -1};
+    Transform* target = nullptr;
+    bool awoken = false;
+    void Awake() override { awoken = true; }
+    void ReadFields(FieldReader& r) override {
+        r.Read("particlePerSecond", particlePerSecond);
+        r.Read("delay", delay);
+        r.Read("direction", direction);
+        r.ReadRef("target", target);
+    }
+};
+
+class Waiter : public ComponentOf<Waiter> {
+public:
+    bool done = false;
+    int doneFrame = -1;
+};
+
+Routine LoadThenMark(Waiter& w) {
+    co_await SceneManager::LoadSceneAsync("level", LoadSceneMode::Additive);
+    w.done = true;
+    w.doneFrame = Time::frameCount;
+}
+
+class SceneManagerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ComponentRegistry::Register<Tap>("Tap");
+        SceneManager::SetSearchFolders({std::string(POURLINE_TEST_DATA_DIR) + "/scenes"});
+        SceneManager::RegisterBuilder("main", [](Scene& s) { s.CreateObject("Game"); });
+        SceneManager::RegisterBuilder("level", [](Scene& s) { s.CreateObject("Level")->AddComponent<Tap>(); });
+    }
+    std::string LoadError(const nlohmann::json& doc) {
+        Scene scene("broken");
+        std::string error;
+        EXPECT_FALSE(SceneLoader::LoadJson(doc, "broken.json", scene, &error));
+        EXPECT_TRUE(scene.objects().empty());
+        return error;
+    }
+};
+} // namespace
+
+TEST_F(SceneManagerTest, AdditiveLoadAndUnloadCompleteOnALaterFrame) {
+    SceneManager::LoadSceneAsync("main");
+    Frames(1);
+    ASSERT_EQ(SceneManager::sceneCount(), 1);
+
+    AsyncOperation op = SceneManager::LoadSceneAsync("level", LoadSceneMode::Additive);
+    EXPECT_FALSE(op.isDone());
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    Frames(1);
+    EXPECT_TRUE(op.isDone());
+    EXPECT_TRUE(op.error().empty());
+    ASSERT_EQ(SceneManager::sceneCount(), 2);
+    EXPECT_EQ(SceneManager::GetSceneAt(1)->name(), "level");
+    EXPECT_TRUE(GameObject::FindObjectOfType<Tap>()->awoken);
+
+    AsyncOperation un = SceneManager::UnloadSceneAsync("level");
+    EXPECT_FALSE(un.isDone());
+    Frames(1);
+    EXPECT_TRUE(un.isDone());
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(GameObject::FindObjectOfType<Tap>(), nullptr);
+}
+
+TEST_F(SceneManagerTest, SingleLoadReplacesEveryScene) {
+    SceneManager::LoadSceneAsync("main");
+    SceneManager::LoadSceneAsync("level", LoadSceneMode::Additive);
+    Frames(1);
+    ASSERT_EQ(SceneManager::sceneCount(), 2);
+    SceneManager::LoadSceneAsync("main", LoadSceneMode::Single);
+    Frames(1);
+    ASSERT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetSceneAt(0)->name(), "main");
+}
+
+TEST_F(SceneManagerTest, ALoadCanBeAwaitedByARoutine) {
+    SceneManager::LoadSceneAsync("main");
+    Frames(1);
+    Waiter* w = GameObject::Create("waiter")->AddComponent<Waiter>();
+    w->StartRoutine(LoadThenMark(*w));
+    int asked = Time::frameCount;
+    Frames(3);
+    EXPECT_TRUE(w->done);
+    EXPECT_GT(w->doneFrame, asked);
+}
+
+TEST_F(SceneManagerTest, JsonSceneBuildsObjectsComponentsAndReferences) {
+    AsyncOperation op = SceneManager::LoadSceneAsync("two_taps");
+    Frames(1);
+    ASSERT_TRUE(op.error().empty()) << op.error();
+    auto taps = GameObject::FindObjectsOfType<Tap>(true);
+    ASSERT_EQ(taps.size(), 2u);
+    EXPECT_EQ(taps[0]->particlePerSecond, 150);
+    EXPECT_EQ(taps[0]->direction, (Vec2{1, 0}));
+    EXPECT_FLOAT_EQ(taps[0]->transform()->position().x, 12.0f) << "child of a parent at x = 10";
+    ASSERT_NE(taps[0]->target, nullptr);
+    EXPECT_EQ(taps[0]->target->gameObject()->name, "Fly");
+    EXPECT_EQ(taps[1]->particlePerSecond, 10) << "missing fields keep their defaults";
+    EXPECT_FALSE(taps[1]->gameObject()->activeSelf());
+    EXPECT_EQ(taps[0]->gameObject()->layer, 8);
+}
+
+TEST_F(SceneManagerTest, BadSceneFilesNameTheFileObjectAndField) {
+    struct Case {
+        const char* doc;
+        const char* mustContain;
+    };
+    Case cases[] = {
+        {R"({"objects": [{"name": "Level", "children": [{"name": "Tap", "components": [{"type": "Tap", "particlePerSecond": "many"}]}]}]})",
+         "broken.json: object \"Level/Tap\", components[0] (Tap), field \"particlePerSecond\": expected an integer"},
+        {R"({"objects": [{"name": "Tap", "components": [{"type": "Pump"}]}]})", "unknown component type \"Pump\""},
+        {R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "particlesPerSecond": 3}]}]})",
+         "field \"particlesPerSecond\": not a field of this component"},
+        {R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "target": "Nowhere"}]}]})",
+         "field \"target\": no object at \"Nowhere\""},
+        {R"({"objects": [{"name": "Tap", "layer": "Lava"}]})", "object \"Tap\", field \"layer\""},
+        {R"({"things": []})", "field \"objects\""},
+    };
+    for (const Case& c : cases) {
+        std::string error = LoadError(nlohmann::json::parse(c.doc));
+        EXPECT_NE(error.find(c.mustContain), std::string::npos) << error;
+    }
+}
+
+TEST_F(SceneManagerTest, AFailedLoadIsReportedAndTheGameKeepsRunning) {
+    Log::SetQuiet(true);
+    SceneManager::LoadSceneAsync("main");
+    AsyncOperation op = SceneManager::LoadSceneAsync("no_such_level", LoadSceneMode::Additive);
+    Frames(2);
+    Log::SetQuiet(false);
+    EXPECT_TRUE(op.isDone());
+    EXPECT_NE(op.error().find("no_such_level"), std::string::npos);
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
