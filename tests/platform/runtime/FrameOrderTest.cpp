@@ -1,0 +1,53 @@
+#include <string>
+#include <vector>
+#include "../EngineTest.h"
+#include "platform/runtime/RecordedInput.h"
+#include "platform/scene/GameObject.h"
+
+namespace {
+std::vector<std::string>* g_order = nullptr;
+class Probe : public ComponentOf<Probe> {
+public:
+    void Update() override { g_order->push_back("Update"); }
+    void LateUpdate() override { g_order->push_back("LateUpdate"); }
+};
+} // namespace
+
+TEST_F(EngineTest, FramePhasesRunInTheDocumentedOrder) {
+    std::vector<std::string> order;
+    g_order = &order;
+    App& app = App::Instance();
+    const std::pair<FramePhase, const char*> phases[] = {
+        {FramePhase::Input, "input"},         {FramePhase::Physics, "physics"},     {FramePhase::Routines, "routines"},
+        {FramePhase::Tweens, "tweens"},       {FramePhase::BeforeRender, "before render"},
+        {FramePhase::Render, "render"},       {FramePhase::EndOfFrame, "end of frame"}, {FramePhase::Cleanup, "cleanup"},
+    };
+    for (auto& [phase, name] : phases) app.AddHook(phase, [&order, n = name] { order.push_back(n); });
+    GameObject::Create("probe")->AddComponent<Probe>();
+    Frames(1);
+    std::vector<std::string> expected = {"input", "physics", "Update", "routines", "tweens", "LateUpdate",
+                                         "before render", "render", "end of frame", "cleanup"};
+    EXPECT_EQ(order, expected);
+    g_order = nullptr;
+}
+
+TEST_F(EngineTest, RecordedInputDeliversEachEventOnItsFrame) {
+    RecordedInput replay({{2, {PointerEvent::Kind::Press, {10, 20}}},
+                          {3, {PointerEvent::Kind::Drag, {15, 25}}},
+                          {3, {PointerEvent::Kind::Drag, {18, 30}}},
+                          {5, {PointerEvent::Kind::Release, {18, 30}}}});
+    App::Instance().SetInputSource(&replay);
+    std::vector<std::string> seen;
+    App::Instance().AddHook(FramePhase::Update, [&] {
+        std::string s = std::to_string(Time::frameCount) + ":";
+        if (Input::GetMouseButtonDown()) s += "down";
+        if (Input::GetMouseButton()) s += "held";
+        if (Input::GetMouseButtonUp()) s += "up";
+        s += "@" + std::to_string((int)Input::mousePosition().x) + "," + std::to_string(Input::touchCount());
+        seen.push_back(s);
+    });
+    Frames(5);
+    App::Instance().SetInputSource(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:@0,0", "2:downheld@10,1", "3:held@18,1", "4:held@18,1", "5:up@18,0"}));
+    EXPECT_TRUE(replay.finished());
+}
