@@ -4,14 +4,11 @@
 const char* CommandLine::Usage() {
     return "usage: pourline [options]\n"
            "       pourline progress dump FILE | progress write FILE\n"
-           "       pourline validate-levels [NAMES...]\n"
            "\n"
            "options:\n"
            "  --headless           run without a window at exactly 1/60 s per frame\n"
            "  --frames N           stop after N frames (headless)\n"
            "  --seed S             seed of the random generator (default 0)\n"
-           "  --level NAME         start in this level\n"
-           "  --replay FILE        feed the strokes of a solution file as input (headless)\n"
            "  --screenshot OUT.png write the last frame as a PNG (headless, renders offscreen)\n"
            "  --sandbox            open the liquid sandbox instead of the game\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
@@ -28,7 +25,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
     CommandLine cl;
     error.clear();
     int i = 1;
-    if (argc > 1 && (std::string(argv[1]) == "progress" || std::string(argv[1]) == "validate-levels")) {
+    if (argc > 1 && std::string(argv[1]) == "progress") {
         cl.tool = argv[1];
         for (int j = 2; j < argc; ++j) cl.toolArgs.push_back(argv[j]);
         return cl;
@@ -59,10 +56,6 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--data-dir") {
             if (auto v = value(a)) cl.dataDir = *v;
-        } else if (a == "--level") {
-            if (auto v = value(a)) cl.level = *v;
-        } else if (a == "--replay") {
-            if (auto v = value(a)) cl.replay = *v;
         } else if (a == "--screenshot") {
             if (auto v = value(a)) cl.screenshot = *v;
         } else error = "unknown option \"" + a + "\"";

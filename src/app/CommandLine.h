@@ -11,12 +11,10 @@ struct CommandLine {
     int frames = -1;
     uint32_t seed = 0;
     std::string dataDir;
-    std::string level;
-    std::string replay;
     std::string screenshot;
     bool sandbox = false;
     bool declineRewarded = false;
-    /// A tool run instead of the game ("progress", "validate-levels") and its own arguments.
+    /// A tool run instead of the game ("progress") and its own arguments.
     std::string tool;
     std::vector<std::string> toolArgs;
 

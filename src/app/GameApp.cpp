@@ -8,6 +8,8 @@
 #include "platform/system/Assets.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Settings.h"
+#include "progression/ProgressTool.h"
+#include "publisher/OrvexApp.h"
 
 namespace {
 // The game's background colour, a warm paper white.
@@ -29,6 +31,11 @@ bool PrepareFolders(const CommandLine& cl) {
 } // namespace
 
 int GameApp::Run(const CommandLine& cl) {
+    if (cl.tool == "progress") {
+        std::vector<char*> args;
+        for (const std::string& a : cl.toolArgs) args.push_back(const_cast<char*>(a.c_str()));
+        return RunProgressTool((int)args.size(), args.data());
+    }
     if (!PrepareFolders(cl)) return 1;
 
     AppOptions options;
@@ -41,6 +48,8 @@ int GameApp::Run(const CommandLine& cl) {
 
     SceneManager::Install();
     SceneWorld::Install();
+    if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
+    OrvexApp::init();
     SceneManager::RegisterBuilder("MasterScene", [](Scene&) {});
     SceneManager::LoadSceneAsync("MasterScene");
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include "platform/runtime/Log.h"
 #include "platform/system/DataFolder.h"

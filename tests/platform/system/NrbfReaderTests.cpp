@@ -34,8 +34,11 @@ TEST(NrbfReader, ParsesEveryRealStreamAndEveryPrefixFailsCleanly) {
         for (size_t n = 0; n < bytes.size(); ++n) {
             error.clear();
             bool ok = NrbfReader::Read(std::string_view(bytes).substr(0, n), graph, &error);
-            if (parsed) ASSERT_TRUE(ok) << "prefix " << n << ": " << error;
-            else if (!ok) ASSERT_EQ(error.rfind("byte ", 0), 0u) << error;
+            if (parsed) {
+                ASSERT_TRUE(ok) << "prefix " << n << ": " << error;
+            } else if (!ok) {
+                ASSERT_EQ(error.rfind("byte ", 0), 0u) << error;
+            }
             parsed = ok;
         }
     }

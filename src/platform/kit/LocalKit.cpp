@@ -1,0 +1,104 @@
+#include "platform/kit/LocalKit.h"
+#include <algorithm>
+#include <cassert>
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Time.h"
+#include "platform/system/Files.h"
+
+namespace {
+/// The document's "game_settings" object; an empty object (and a log line) when the file is unusable.
+nlohmann::json ReadGameSettings(const std::string& path) {
+    std::string text, error;
+    if (!Files::ReadAll(path, text, &error)) {
+        Log::Warning("kit: {}", error);
+        return nlohmann::json::object();
+    }
+    try {
+        nlohmann::json doc = nlohmann::json::parse(text);
+        auto it = doc.find("game_settings");
+        if (doc.is_object() && it != doc.end() && it->is_object()) return *it;
+        Log::Warning("kit: {}: no \"game_settings\" object", path);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Warning("kit: {}: {}", path, e.what());
+    }
+    return nlohmann::json::object();
+}
+} // namespace
+
+LocalKit::LocalKit(Paths paths, const KitSettings& settings)
+    : _paths(std::move(paths)), _rewardedGranted(settings.rewardedGranted), _customRatingPrompt(settings.customRatingPrompt) {}
+
+void LocalKit::Start(const KitConfig& config) {
+    _started = true;
+    _startTime = Time::time;
+    _gameSettings = ReadGameSettings(_paths.remoteConfig);
+    if (Files::Exists(_paths.remoteConfigOverride)) {
+        nlohmann::json local = ReadGameSettings(_paths.remoteConfigOverride);
+        for (const auto& member : local.items()) _gameSettings[member.key()] = member.value();
+    }
+    std::string text, error;
+    if (Files::ReadAll(_paths.localisation, text, &error)) {
+        _texts = nlohmann::json::parse(text, nullptr, false);
+        if (!_texts.is_object()) {
+            Log::Warning("kit: {} is not a JSON object; texts fall back to their keys", _paths.localisation);
+            _texts = nlohmann::json::object();
+        }
+    } else {
+        Log::Warning("kit: {}; texts fall back to their keys", error);
+    }
+    // The keys are secrets: say only whether they are there.
+    Log::Info("kit: starting (app key {}, attribution key {})", config.appKey.empty() ? "missing" : "set",
+              config.attributionApiKey.empty() ? "missing" : "set");
+}
+
+float LocalKit::InitializationProgress() const {
+    if (!_started) return 0;
+    return std::clamp((Time::time - _startTime) / kInitSeconds, 0.0f, 1.0f);
+}
+
+bool LocalKit::IsInitialized() const { return InitializationProgress() >= 1.0f; }
+
+void LocalKit::ShowBanner() { Log::Info("kit: banner (not shown)"); }
+
+bool LocalKit::ShowInterstitial(const std::string& place) {
+    Log::Info("kit: interstitial \"{}\" (not shown)", place);
+    return false;
+}
+
+void LocalKit::ShowRewarded(const std::string& place, std::function<void(bool)> onClosed) {
+    Log::Info("kit: rewarded \"{}\" (not shown, {})", place, _rewardedGranted ? "granted" : "declined");
+    _pending.push_back({Time::frameCount, _rewardedGranted, std::move(onClosed)});
+}
+
+void LocalKit::Tick() {
+    // Answers may ask for further adverts; those wait for a later frame in their turn.
+    std::vector<PendingReward> due;
+    auto later = std::stable_partition(_pending.begin(), _pending.end(), [](const PendingReward& p) { return p.frame < Time::frameCount; });
+    due.assign(std::make_move_iterator(_pending.begin()), std::make_move_iterator(later));
+    _pending.erase(_pending.begin(), later);
+    for (PendingReward& p : due)
+        if (p.onClosed) p.onClosed(p.rewarded);
+}
+
+void LocalKit::LevelStarted(int level) { Log::Info("kit: level {} started", level); }
+void LocalKit::LevelCompleted(int level, int score) { Log::Info("kit: level {} completed, score {}", level, score); }
+void LocalKit::LevelFailed(int level, int score) { Log::Info("kit: level {} failed, score {}", level, score); }
+
+bool LocalKit::CustomRatingPromptRequest() { return _customRatingPrompt; }
+
+void LocalKit::WithdrawConsent() { Log::Info("kit: data-protection consent withdrawn"); }
+
+std::string LocalKit::LocalizedText(const std::string& key, const std::vector<std::string>& values) const {
+    assert(values.size() <= 5 && "the kit fills at most five values");
+    auto it = _texts.find(key);
+    std::string text = it != _texts.end() && it->is_string() ? it->get<std::string>() : key;
+    for (size_t i = 0; i < values.size() && i < 5; ++i) {
+        const std::string mark = fmt::format("{{{}}}", i);
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + values[i].size()))
+            text.replace(at, mark.size(), values[i]);
+    }
+    return text;
+}
+
+void LocalKit::CrossPromotionShow(const CrossPromoViews&) { Log::Info("kit: no cross-promotion available"); }
+void LocalKit::CrossPromotionClick() { Log::Info("kit: cross-promotion click ignored (none shown)"); }

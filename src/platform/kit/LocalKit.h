@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <vector>
+#include "platform/kit/KitSettings.h"
+#include "platform/kit/PublisherKit.h"
+
+/// A kit that runs without any network: no adverts are shown, analytics go to the log, rewarded adverts
+/// answer on a later frame with the configured flag, remote configuration comes from local files and texts
+/// from a local table (falling back to the key).
+class LocalKit : public PublisherKit {
+public:
+    struct Paths {
+        std::string remoteConfig;         ///< the shipped document
+        std::string remoteConfigOverride; ///< read when present; its members win
+        std::string localisation;         ///< flat object key -> text
+    };
+    LocalKit(Paths paths, const KitSettings& settings);
+
+    /// Delivers the rewarded-advert answers queued on earlier frames. Call once per frame.
+    void Tick();
+    /// The answer given to rewarded adverts from now on (the `--decline-rewarded` switch sets false).
+    void SetRewardedGranted(bool granted) { _rewardedGranted = granted; }
+
+    void Start(const KitConfig& config) override;
+    bool IsInitialized() const override;
+    float InitializationProgress() const override;
+    void ShowBanner() override;
+    bool ShowInterstitial(const std::string& place) override;
+    void ShowRewarded(const std::string& place, std::function<void(bool)> onClosed) override;
+    void LevelStarted(int level) override;
+    void LevelCompleted(int level, int score) override;
+    void LevelFailed(int level, int score) override;
+    bool CustomRatingPromptRequest() override;
+    void WithdrawConsent() override;
+    const nlohmann::json& GameSettings() const override { return _gameSettings; }
+    std::string LocalizedText(const std::string& key, const std::vector<std::string>& values = {}) const override;
+    bool CrossPromotionAvailable() const override { return false; }
+    void CrossPromotionShow(const CrossPromoViews& views) override;
+    void CrossPromotionClick() override;
+
+    static constexpr float kInitSeconds = 1.0f;  ///< game time from Start to ready
+
+private:
+    struct PendingReward {
+        int frame;  ///< Time::frameCount when asked
+        bool rewarded;
+        std::function<void(bool)> onClosed;
+    };
+
+    Paths _paths;
+    bool _rewardedGranted;
+    bool _customRatingPrompt;
+    bool _started = false;
+    float _startTime = 0;  ///< Time::time at Start, seconds
+    nlohmann::json _gameSettings = nlohmann::json::object();
+    nlohmann::json _texts = nlohmann::json::object();
+    std::vector<PendingReward> _pending;
+};

@@ -1,0 +1,56 @@
+#include "publisher/OrvexApp.h"
+#include <optional>
+#include "platform/kit/KitSettings.h"
+#include "platform/kit/LocalKit.h"
+#include "platform/runtime/App.h"
+#include "platform/system/Assets.h"
+#include "platform/system/DataFolder.h"
+#include "publisher/OrvexConfig.h"
+
+namespace {
+std::unique_ptr<LocalKit> g_kit;
+OrvexGameConfig g_config;
+std::optional<bool> g_rewardedGranted;  // the command line's choice, which wins over the settings file
+bool g_tickRegistered = false;
+} // namespace
+
+void OrvexApp::init() {
+    if (g_kit) return;
+    KitSettings settings = KitSettings::Load(Assets::Path("kit_settings.json"));
+    g_kit = std::make_unique<LocalKit>(LocalKit::Paths{Assets::Path("remote_config.json"), DataFolder::Path() + "remote_config.json",
+                                                       Assets::Path("localisation/en.json")},
+                                       settings);
+    if (g_rewardedGranted) g_kit->SetRewardedGranted(*g_rewardedGranted);
+    OrvexConfig config;
+    config.appKey = settings.appKey;
+    config.attributionApiKey = settings.attributionApiKey;
+    g_kit->Start(config);
+    g_config = OrvexGameConfig{};
+    g_config.Merge(g_kit->GameSettings());
+    if (!g_tickRegistered) {
+        g_tickRegistered = true;
+        App::Instance().AddHook(FramePhase::Update, &OrvexApp::Tick);
+    }
+}
+
+PublisherKit& OrvexApp::Kit() {
+    if (!g_kit) init();
+    return *g_kit;
+}
+
+const OrvexGameConfig& OrvexApp::GameConfig() { return g_config; }
+
+void OrvexApp::SetRewardedGranted(bool granted) {
+    g_rewardedGranted = granted;
+    if (g_kit) g_kit->SetRewardedGranted(granted);
+}
+
+void OrvexApp::Tick() {
+    if (g_kit) g_kit->Tick();
+}
+
+void OrvexApp::Shutdown() {
+    g_kit.reset();
+    g_config = OrvexGameConfig{};
+    g_rewardedGranted.reset();
+}
