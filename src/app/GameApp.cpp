@@ -8,6 +8,7 @@
 #include "platform/system/Assets.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Settings.h"
+#include "platform/tween/Tween.h"
 #include "progression/ProgressTool.h"
 #include "publisher/OrvexApp.h"
 
@@ -48,6 +49,8 @@ int GameApp::Run(const CommandLine& cl) {
 
     SceneManager::Install();
     SceneWorld::Install();
+    Tween::Init();
+    Tween::Install();
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
     OrvexApp::init();
     SceneManager::RegisterBuilder("MasterScene", [](Scene&) {});

@@ -1,0 +1,4 @@
+#include "platform/tween/IColorTarget.h"
+#include "platform/tween/Tween.h"
+
+IColorTarget::~IColorTarget() { Tween::Kill(this); }
