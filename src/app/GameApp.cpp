@@ -1,8 +1,22 @@
 #include "app/GameApp.h"
-#include <epoxy/gl.h>
 #include "app/CommandLine.h"
+#include <SDL.h>
 #include "platform/runtime/App.h"
+#include "platform/runtime/Input.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "behaviours/BehaviourComponents.h"
+#include "drawing/DrawingComponents.h"
+#include "fluid/FluidComponents.h"
+#include "level/LevelComponents.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/Screenshot.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneWorld.h"
 #include "platform/system/Assets.h"
@@ -14,7 +28,26 @@
 
 namespace {
 // The game's background colour, a warm paper white.
-constexpr float kBackground[4] = {0.96f, 0.94f, 0.89f, 1.0f};
+constexpr ColorF kBackground{0.96f, 0.94f, 0.89f, 1.0f};
+// Half the height of the world the camera shows: the screen is about 320 x 568 world units.
+constexpr float kWorldHalfHeight = 284.0f;
+
+void BuildMasterScene(Scene& scene) {
+    GameObject* cameraObject = scene.CreateObject("Main Camera");
+    cameraObject->transform()->SetLocalPosition({0, 0, -10});
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographicSize = kWorldHalfHeight;
+    camera->backgroundColor = kBackground;
+}
+
+void RegisterComponents() {
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    RegisterFluidComponents();
+    RegisterDrawingComponents();
+    RegisterLevelComponents();
+    RegisterBehaviourComponents();
+}
 
 bool PrepareFolders(const CommandLine& cl) {
     if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
@@ -49,21 +82,28 @@ int GameApp::Run(const CommandLine& cl) {
 
     SceneManager::Install();
     SceneWorld::Install();
+    Physics2D::Install();
     Tween::Init();
     Tween::Install();
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
     OrvexApp::init();
-    SceneManager::RegisterBuilder("MasterScene", [](Scene&) {});
+    Graphics::Install();
+    Graphics::fallbackClearColor = kBackground;
+    RegisterComponents();
+    SceneManager::RegisterBuilder("MasterScene", BuildMasterScene);
     SceneManager::LoadSceneAsync("MasterScene");
-
-    if (app.window()) {
-        app.AddHook(FramePhase::Render, [] {
-            glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
-            glClear(GL_COLOR_BUFFER_BIT);
+    if (app.window() && !cl.headless) {
+        app.AddHook(FramePhase::Input, [] {
+            if (Input::GetKeyDown(SDLK_F12))
+                Screenshot::Request(DataFolder::Path() + "screenshot-" + std::to_string(Time::frameCount) + ".png");
         });
     }
+
     int code = app.Run();
+    if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
     SceneManager::Reset();
+    Physics2D::Reset();
+    Graphics::Shutdown();
     Log::CloseFile();
     return code;
 }

@@ -5,9 +5,11 @@
 #include "native/FluidSolver.h"
 #include "native/NeighbourIndex.h"
 #include "native/SolverHooks.h"
+#include "native/Viscosity.h"
 
 namespace {
 NeighbourIndex g_index;
+Viscosity g_viscosity;
 FluidPair* g_pairs = nullptr; // the last search's pairs, read by viscosity
 int32_t g_pairCount = 0;
 FluidDebugCallback g_debugCallback = nullptr; // stored for the game; no solver operation calls it
@@ -24,6 +26,7 @@ extern "C" {
 
 void FluidInit(int32_t maxParticlesCount, FluidSimulationPars* pars) {
     g_index.Init(maxParticlesCount, pars->h);
+    g_viscosity.Reserve(g_index.Capacity());
     g_pairs = nullptr;
     g_pairCount = 0;
 }
@@ -36,7 +39,7 @@ int32_t FluidUpdateNeighbours(FluidParticle* particles, int32_t particlesCount, 
 void FluidStepBeforeCollisions(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars,
                                FluidSpring* springs, int32_t springsCount, float dt) {
     FluidSolver::ParkFrozen(particles, particlesCount);
-    FluidSolver::ApplyViscosity(particles, g_pairs, g_pairCount, *pars, dt);
+    g_viscosity.Apply(particles, g_pairs, g_pairCount, *pars, dt);
     FluidSolver::Accelerate(particles, particlesCount, *pars, dt);
     FluidSolver::Predict(particles, particlesCount, dt);
     FluidSolver::ApplySprings(particles, springs, springsCount, *pars, dt);
@@ -56,7 +59,7 @@ int32_t FluidFullStep2Iterations(FluidParticle* particles, int32_t particlesCoun
     const int32_t pairCount = Search(particles, particlesCount, allPairs, maxPairs, *pars);
     const float halfDt = 0.5f * dt;
     for (int iteration = 0; iteration < 2; ++iteration) {
-        FluidSolver::ApplyViscosity(particles, allPairs, pairCount, *pars, halfDt);
+        g_viscosity.Apply(particles, allPairs, pairCount, *pars, halfDt);
         FluidSolver::Accelerate(particles, particlesCount, *pars, halfDt);
         FluidSolver::Predict(particles, particlesCount, halfDt);
         FluidSolver::Relax(particles, particlesCount, g_index, *pars, halfDt);

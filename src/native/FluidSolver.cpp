@@ -1,5 +1,7 @@
 #include "native/FluidSolver.h"
 
+#include "native/Simd4.h"
+
 #include <cmath>
 
 namespace FluidSolver {
@@ -13,32 +15,6 @@ void ParkFrozen(FluidParticle* particles, int32_t count) {
         p.prevPos = p.pos;
         p.velocity = FluidVec2{0, 0};
         p.force = FluidVec2{0, 0};
-    }
-}
-
-void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, int32_t pairCount,
-                    const FluidSimulationPars& pars, float dt) {
-    const float a = pars.viscocityA;
-    const float b = pars.viscocityB;
-    if (a == 0 && b == 0) return;
-    const float halfDt = 0.5f * dt;
-    const float maxImpulse = pars.maxDisplacement;
-    for (int32_t n = 0; n < pairCount; ++n) {
-        const FluidPair& pair = pairs[n];
-        FluidVec2& v1 = particles[pair.i1].velocity;
-        FluidVec2& v2 = particles[pair.i2].velocity;
-        const float rNx = pair.cachedValues.rNx;
-        const float rNy = pair.cachedValues.rNy;
-        const float u = rNx * (v1.x - v2.x) + rNy * (v1.y - v2.y);
-        if (!(u > 0)) continue;
-        const float impulse = halfDt * (1.0f - pair.cachedValues.q) * (a * u + b * (u * u));
-        if (!(impulse <= maxImpulse)) continue;
-        const float ix = impulse * rNx;
-        const float iy = impulse * rNy;
-        v1.x -= ix;
-        v1.y -= iy;
-        v2.x += ix;
-        v2.y += iy;
     }
 }
 
@@ -94,7 +70,13 @@ void ApplySprings(FluidParticle* particles, const FluidSpring* springs, int32_t 
 }
 
 void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const FluidSimulationPars& pars, float dt) {
+    using Simd4::Floats;
+    // Per-entry distances and unit vectors of one list, worked out four at a time before the sequential
+    // pass; nothing moves until that pass is over, so they are the values the entries would get one by one.
+    constexpr int32_t Room = NeighbourIndex::MaxListLength + 3;
+    alignas(16) float ex[Room], ey[Room], eq[Room], enx[Room], eny[Room], eQ[Room];
     const float invH = index.InvH();
+    const Floats invHv = Simd4::Splat(invH);
     const float c = 0.5f * dt * dt;
     const float k = pars.k;
     const float knear = pars.knear;
@@ -103,43 +85,69 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
         FluidParticle& pi = particles[i];
         const int32_t slot = pi.index;
         uint16_t* list = index.List(slot);
-        uint16_t& length = index.Count(slot);
+        int32_t length = index.Count(slot);
+        const float px = pi.pos.x;
+        const float py = pi.pos.y;
+        for (int32_t e = 0; e < length; ++e) {
+            const FluidVec2 pj = particles[list[e]].pos;
+            ex[e] = pj.x - px;
+            ey[e] = pj.y - py;
+        }
+        for (int32_t e = length; e < length + 3; ++e) ex[e] = ey[e] = 1.0f; // keep unused lanes tame
+        for (int32_t e = 0; e < length; e += 4) {
+            const Floats dx = Simd4::Load(ex + e);
+            const Floats dy = Simd4::Load(ey + e);
+            const Floats r = Simd4::Sqrt(dx * dx + dy * dy);
+            Simd4::Store(eq + e, r * invHv);
+            Simd4::Store(enx + e, dx / r);
+            Simd4::Store(eny + e, dy / r);
+        }
+
         float density = 0;
         float nearDensity = 0;
-        for (uint32_t e = 0; e < length;) {
-            FluidParticle& pj = particles[list[e]];
-            const float dx = pj.pos.x - pi.pos.x;
-            const float dy = pj.pos.y - pi.pos.y;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float q = r * invH;
-            pj.cachedValues.q = q;
+        for (int32_t e = 0; e < length;) {
+            fgCachedValues& cv = particles[list[e]].cachedValues;
+            const float q = eq[e];
+            cv.q = q;
             if (q <= 0 || q >= 1) {
-                list[e] = list[--length];
+                // Swap-remove: the last entry takes this place and is examined next.
+                --length;
+                list[e] = list[length];
+                eq[e] = eq[length];
+                enx[e] = enx[length];
+                eny[e] = eny[length];
                 continue;
             }
             const float Q = 1.0f - q;
-            pj.cachedValues.rNx = dx / r;
-            pj.cachedValues.rNy = dy / r;
-            pj.cachedValues.Q = Q;
+            cv.rNx = enx[e];
+            cv.rNy = eny[e];
+            cv.Q = Q;
+            eQ[e] = Q;
             const float Q2 = Q * Q;
             density += Q2;
             nearDensity += Q2 * Q;
             ++e;
         }
-        const float pressure = k * (density - restDensity);
-        const float nearPressure = knear * nearDensity;
+        index.Count(slot) = static_cast<uint16_t>(length);
+        for (int32_t e = length; e < length + 3; ++e) eQ[e] = 0.0f;
+        const Floats pressure = Simd4::Splat(k * (density - restDensity));
+        const Floats nearPressure = Simd4::Splat(knear * nearDensity);
+        const Floats cv = Simd4::Splat(c);
+        for (int32_t e = 0; e < length; e += 4) {
+            const Floats Q = Simd4::Load(eQ + e);
+            const Floats move = (pressure * Q + nearPressure * (Q * Q)) * cv;
+            Simd4::Store(ex + e, move * Simd4::Load(enx + e));
+            Simd4::Store(ey + e, move * Simd4::Load(eny + e));
+        }
         float sx = 0;
         float sy = 0;
-        for (uint32_t e = 0; e < length; ++e) {
-            FluidParticle& pj = particles[list[e]];
-            const fgCachedValues& cv = pj.cachedValues;
-            if (!(cv.q > 0 && cv.q < 1)) continue; // a NaN distance is kept in the list but exerts nothing
-            const float Q = cv.Q;
-            const float move = (pressure * Q + nearPressure * (Q * Q)) * c;
-            const float mx = move * cv.rNx;
-            const float my = move * cv.rNy;
-            pj.pos.x += mx;
-            pj.pos.y += my;
+        for (int32_t e = 0; e < length; ++e) {
+            if (!(eq[e] > 0 && eq[e] < 1)) continue; // a NaN distance stays listed but exerts nothing
+            const float mx = ex[e];
+            const float my = ey[e];
+            FluidVec2& pj = particles[list[e]].pos;
+            pj.x += mx;
+            pj.y += my;
             sx -= mx;
             sy -= my;
         }

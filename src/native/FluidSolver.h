@@ -13,11 +13,6 @@ namespace FluidSolver {
 // far from play, so they meet no neighbour and no collider.
 void ParkFrozen(FluidParticle* particles, int32_t count);
 
-// Pair viscosity over the last search's pairs (dt in seconds). A pair whose impulse would exceed
-// maxDisplacement gets none at all: skipping, not clamping, keeps violent splashes from being damped.
-void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, int32_t pairCount,
-                    const FluidSimulationPars& pars, float dt);
-
 // velocity += (gravity + force) dt, force cleared; then speeds above velocityLimit are scaled down to it.
 void Accelerate(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars, float dt);
 

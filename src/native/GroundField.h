@@ -39,8 +39,6 @@ public:
     FluidVec2 ToTexture(FluidVec2 world) const;
     FluidVec2 ToWorld(FluidVec2 texture) const;
 
-    int32_t Width() const { return _w; }
-    int32_t Height() const { return _h; }
     CellKind KindAt(int32_t x, int32_t y) const { return _kinds[Index(x, y)]; }
     // The segments an edge cell records (0 to 2; 0 for other cells), in the order they were stamped.
     int32_t SegmentCountAt(int32_t x, int32_t y) const;

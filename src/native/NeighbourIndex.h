@@ -27,27 +27,12 @@ public:
     int32_t ListCapacity() const { return _listCapacity; }
 
 private:
-    // A sorted particle filed in its diagonal strip; `rank` is its sorted position.
-    struct StripEntry {
-        float x;
-        float y;
-        float d;
-        uint32_t rank;
-    };
-    // A candidate closer than h, waiting to be put in sweep order.
-    struct Hit {
-        uint32_t rank;
-        float dx;
-        float dy;
-        float s;
-    };
-
     // Strips are hashed into this many buckets (a power of two); wrapping keeps neighbouring strips in
     // neighbouring buckets, so a collision only costs extra distance tests.
     static constexpr uint32_t StripBuckets = 1024;
+    static constexpr uint32_t Block = 4; // candidates tested together
 
     void FileIntoStrips(int32_t count);
-    int32_t CollectHits(uint32_t rank, uint32_t bucket, float h, float h2, Hit* out);
 
     float _h = 0;
     float _invH = 0;
@@ -58,8 +43,13 @@ private:
     std::vector<SortEntry> _entries;
     DistanceSort _sort;
     std::vector<uint16_t> _bucketOfRank;
-    std::vector<uint32_t> _bucketStart;  // StripBuckets + 1 offsets into _stripEntries
-    std::vector<uint32_t> _bucketCursor; // first entry not yet behind the sweep, per bucket
-    std::vector<StripEntry> _stripEntries;
-    std::vector<Hit> _hits;
+    // Band b holds the particles of buckets b-1, b and b+1 in ascending rank (each particle is in three
+    // bands), split by field so four candidates are tested at once; padded by one block so a block read
+    // never leaves the arrays.
+    std::vector<uint32_t> _bandStart;  // StripBuckets + 1 offsets into the band arrays
+    std::vector<uint32_t> _bandCursor; // first entry not yet behind the sweep, per band
+    std::vector<float> _bandX;
+    std::vector<float> _bandY;
+    std::vector<float> _bandD;
+    std::vector<uint32_t> _bandRank;
 };

@@ -56,7 +56,9 @@ ShapeSpace::Nearest ShapeSpace::NearestSolid(FluidVec2 p, float reach) {
 
 void ShapeSpace::RecordTriggerContacts(FluidParticle& particle, float radius, size_t limit) {
     const FluidVec2 p = particle.pos;
-    _trigger.Query(ShapeSpaceBox::Around(p, 2.0f * radius), [&](const ShapeSpaceShape& shape) {
+    // Only shapes within R can record the particle, and their boxes overlap p ± R, so the narrower box
+    // finds the same contacts as one of 2R while testing fewer shapes.
+    _trigger.Query(ShapeSpaceBox::Around(p, radius), [&](const ShapeSpaceShape& shape) {
         if (shape.Kind() == ShapeSpaceShapeKind::Segment) return; // trigger segments record nothing
         const ShapeSpaceClosest c = shape.Closest(p);
         if (c.inside || LengthSquared(p - c.point) <= radius * radius) shape.Body()->RecordContact(&particle, limit);
@@ -64,8 +66,10 @@ void ShapeSpace::RecordTriggerContacts(FluidParticle& particle, float radius, si
 }
 
 void ShapeSpace::PushOut(FluidParticle& particle, float radius, size_t limit) {
-    const float reach = 2.0f * radius;
-    const Nearest hit = NearestSolid(particle.pos, reach);
+    // The nearest solid within 2R only moves the particle when it is nearer than R (or contains it), and
+    // such a shape's box overlaps pos ± R; any farther winner leaves the particle as it is. So searching
+    // within R gives the same result as within 2R, with fewer shapes tested.
+    const Nearest hit = NearestSolid(particle.pos, radius);
     if (hit.shape == nullptr) return;
     FluidVec2 c = hit.point;
     FluidVec2 d = particle.pos - c;
@@ -73,7 +77,8 @@ void ShapeSpace::PushOut(FluidParticle& particle, float radius, size_t limit) {
 
     if (s < ContactEpsilon) {
         // Inside a solid: leave the way the particle came in, from the surface nearest to where it was.
-        const Nearest from = NearestSolid(particle.prevPos, reach);
+        // From prevPos the full reach counts: any surface within 2R becomes the exit point.
+        const Nearest from = NearestSolid(particle.prevPos, 2.0f * radius);
         if (from.shape == nullptr) return;
         c = from.point;
         d = particle.prevPos - c;

@@ -14,11 +14,11 @@
 
 class ShapeSpace {
 public:
-    // Cell sizes of the two indexes (world units) and their bucket count (the smallest prime not below
-    // 1000). Solid shapes are mostly walls and long drawn strokes, triggers are small items.
-    static constexpr float SolidCellSize = 200.0f;
+    // Cell sizes of the two indexes, world units. Solid shapes are walls, ledges and drawn strokes packed
+    // into a 320 x 568 screen: cells of 64 keep a bucket's list to the few shapes near a particle (larger
+    // cells measured about 10% slower per pass). Triggers are a handful of items.
+    static constexpr float SolidCellSize = 64.0f;
     static constexpr float TriggerCellSize = 100.0f;
-    static constexpr int32_t BucketCount = 1543;
 
     ShapeSpace();
 
@@ -44,8 +44,8 @@ private:
     void RecordTriggerContacts(FluidParticle& particle, float radius, size_t limit);
     void PushOut(FluidParticle& particle, float radius, size_t limit);
 
-    ShapeSpaceIndex _solid{SolidCellSize, BucketCount};
-    ShapeSpaceIndex _trigger{TriggerCellSize, BucketCount};
+    ShapeSpaceIndex _solid{SolidCellSize};
+    ShapeSpaceIndex _trigger{TriggerCellSize};
     // Handles are pointers, so bodies and shapes never move once created.
     std::vector<std::unique_ptr<ShapeSpaceBody>> _bodies;
     std::vector<std::unique_ptr<ShapeSpaceShape>> _shapes; // by id: ids count from 0 in each space

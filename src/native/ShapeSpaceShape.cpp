@@ -18,18 +18,6 @@ ShapeSpaceClosest RoundClosest(FluidVec2 p, FluidVec2 c, float r) {
     return {false, c + (d * r) / (std::sqrt(distSq) + TinyLength)};
 }
 
-// Even-odd crossing rule over the closed chain of vertices.
-bool InsidePolygon(const std::vector<FluidVec2>& v, FluidVec2 p) {
-    bool inside = false;
-    const size_t n = v.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const FluidVec2 a = v[i];
-        const FluidVec2 b = v[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-    }
-    return inside;
-}
-
 } // namespace
 
 ShapeSpaceShape::ShapeSpaceShape(ShapeSpaceShapeKind kind, ShapeSpaceBody* body, int32_t id, float radius)
@@ -68,6 +56,15 @@ void ShapeSpaceShape::Refresh() {
     _box = {inf, inf, -inf, -inf};
     for (const FluidVec2& p : _world) _box.Include(p);
     _box.Grow(_radius);
+
+    if (_kind != ShapeSpaceShapeKind::Polygon) return;
+    const size_t n = _world.size();
+    _edges.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const FluidVec2 delta = _world[i + 1 < n ? i + 1 : 0] - _world[i];
+        const float lengthSq = LengthSquared(delta);
+        _edges[i] = {_world[i], delta, lengthSq > 0.0f ? 1.0f / lengthSq : 0.0f};
+    }
 }
 
 ShapeSpaceClosest ShapeSpaceShape::Closest(FluidVec2 p) const {
@@ -79,17 +76,25 @@ ShapeSpaceClosest ShapeSpaceShape::Closest(FluidVec2 p) const {
     case ShapeSpaceShapeKind::Polygon:
         break;
     }
-    if (InsidePolygon(_world, p)) return {true, p};
+    // One sweep over the edges gives both the even-odd crossing count and the nearest edge point.
+    bool inside = false;
     ShapeSpaceClosest best{false, p};
     float bestSq = std::numeric_limits<float>::infinity();
-    const size_t n = _world.size();
+    const size_t n = _edges.size();
     for (size_t i = 0; i < n; ++i) {
-        const FluidVec2 q = NearestOnSegment(p, _world[i], _world[(i + 1) % n]);
+        const Edge& edge = _edges[i];
+        const FluidVec2 a = edge.a;
+        const FluidVec2 b = _edges[i + 1 < n ? i + 1 : 0].a;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        float t = Dot(p - a, edge.delta) * edge.invLengthSq;
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+        const FluidVec2 q = a + edge.delta * t;
         const float distSq = LengthSquared(p - q);
         if (distSq < bestSq) { // strict: the earlier edge keeps a tie
             bestSq = distSq;
             best.point = q;
         }
     }
+    if (inside) return {true, p};
     return best;
 }

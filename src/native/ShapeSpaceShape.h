@@ -37,7 +37,6 @@ struct ShapeSpaceShape {
     ShapeSpaceBody* Body() const { return _body; }
     int32_t Id() const { return _id; }
     const ShapeSpaceBox& Box() const { return _box; }
-    const std::vector<FluidVec2>& WorldPoints() const { return _world; }
 
 private:
     ShapeSpaceShape(ShapeSpaceShapeKind kind, ShapeSpaceBody* body, int32_t id, float radius);
@@ -49,5 +48,13 @@ private:
     // Circle: the centre; segment: the two end points; polygon: the vertices.
     std::vector<FluidVec2> _local;
     std::vector<FluidVec2> _world;
+    // Polygon edge i runs from vertex i to vertex i + 1 (the last to the first). Kept with the world form
+    // so the closest-point test does no division per edge.
+    struct Edge {
+        FluidVec2 a;
+        FluidVec2 delta;    // to the next vertex
+        float invLengthSq; // 1 / |delta|², or 0 for a zero-length edge
+    };
+    std::vector<Edge> _edges;
     ShapeSpaceBox _box;
 };

@@ -87,3 +87,14 @@ TEST(Determinism, FullStepReplaysIdentically) {
 }
 
 } // namespace
+
+namespace {
+
+// The bytes of 60 manager frames, recorded once: any change in rounding, pass order or pair order shows
+// here, across build types and compilers as well as across runs. Re-record only for an intended change.
+TEST(Determinism, MatchesRecordedFrames) {
+    const auto hashes = RunManagerFrames(700, ManagerPairCapacity(700), 60);
+    EXPECT_EQ(hashes.back(), 0x655bd0b2078f2bd5ull) << std::hex << hashes.back();
+}
+
+} // namespace

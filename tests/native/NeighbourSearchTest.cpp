@@ -84,9 +84,9 @@ std::vector<Cloud> Clouds() {
         clouds.push_back({"crowd, short pair array " + s, RandomCloud(seed, 400, 0, 0, 12, 12), 8.0f, 400,
                           static_cast<int32_t>(500 + 97 * seed)});
         clouds.push_back({"small capacity " + s, RandomCloud(seed, 30, 0, 0, 4, 4), 8.0f, 31, -1});
-        // Wide spread: strips hash onto the same buckets.
         clouds.push_back({"wide " + s, RandomCloud(seed, 1500, -200000, -200000, 400000, 400000), 30000.0f, 1500, -1});
-        clouds.push_back({"tiny h " + s, RandomCloud(seed, 1500, -160, -284, 320, 568), 0.7f, 1500, -1});
+        // About 1350 strips across the cloud: distant strips share buckets.
+        clouds.push_back({"tiny h " + s, RandomCloud(seed, 3000, -300, 0, 600, 6), 0.3f, 3000, -1});
     }
     // Exact distances h and equal keys (points mirrored about the diagonal share their key).
     clouds.push_back({"lattice at h", Lattice(30, 2.0f, -30, -30), 2.0f, 900, -1});

@@ -5,6 +5,7 @@
 #include "native/FluidPlugin.h"
 #include "native/FluidSolver.h"
 #include "native/NeighbourIndex.h"
+#include "native/Viscosity.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,9 @@ TEST(SolverEdgeCases, ViscosityZeroOrOverLimitGivesNoImpulse) {
         pair.i1 = 0;
         pair.i2 = 1;
         pair.cachedValues = fgCachedValues{1.0f, 0.0f, 0.5f, 0.0f};
-        FluidSolver::ApplyViscosity(particles, &pair, 1, pars, 0.1f);
+        Viscosity viscosity;
+        viscosity.Reserve(2);
+        viscosity.Apply(particles, &pair, 1, pars, 0.1f);
         EXPECT_EQ(particles[0].velocity.x, c.changed ? 5 - expected : 5.0f);
         EXPECT_EQ(particles[1].velocity.x, c.changed ? -5 + expected : -5.0f);
     }

@@ -43,6 +43,16 @@ std::vector<int32_t> Contacts(ShapeSpaceBody* body) {
 // 4 x 4 square centred on the body origin.
 const FluidVec2 Square[] = {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}};
 
+// The space is module state shared with the solver's own tests: leave an empty one behind.
+class SpaceTest : public ::testing::Test {
+protected:
+    void TearDown() override { RecreateChipmunkSpace(); }
+};
+using ShapeSpacePushOut = SpaceTest;
+using ShapeSpaceTriggers = SpaceTest;
+using ShapeSpaceHandles = SpaceTest;
+using ShapeSpaceSolver = SpaceTest;
+
 enum class Kind { Circle, Segment, Polygon };
 
 ShapeSpaceShape* AddShape(ShapeSpaceBody* body, Kind kind, bool trigger) {
@@ -88,7 +98,7 @@ const PushCase PushCases[] = {
     {"polygon: inside before and after freezes", Kind::Polygon, {1, 1}, {-1, -1}, {1, 1}, false, true},
 };
 
-TEST(ShapeSpacePushOut, SolidShapesTable) {
+TEST_F(ShapeSpacePushOut, SolidShapesTable) {
     for (const PushCase& c : PushCases) {
         SCOPED_TRACE(c.name);
         RecreateChipmunkSpace();
@@ -106,7 +116,7 @@ TEST(ShapeSpacePushOut, SolidShapesTable) {
 
 // A body moved to (10, 5) and turned a quarter turn carries its shape with it: the 2 x 4 rectangle
 // (2..4, -2..2 locally, after its offset) covers x 8..12, y 7..9 in the world.
-TEST(ShapeSpacePushOut, FollowsBodyPose) {
+TEST_F(ShapeSpacePushOut, FollowsBodyPose) {
     const FluidVec2 rect[] = {{-1, -2}, {-1, 2}, {1, 2}, {1, -2}};
     struct Case {
         FluidVec2 pos;
@@ -130,7 +140,7 @@ TEST(ShapeSpacePushOut, FollowsBodyPose) {
 }
 
 // The pose given before a pass is used by that pass, even though the shapes were made at the old pose.
-TEST(ShapeSpacePushOut, MovingABodyBetweenPassesMovesItsShapes) {
+TEST_F(ShapeSpacePushOut, MovingABodyBetweenPassesMovesItsShapes) {
     RecreateChipmunkSpace();
     ShapeSpaceBody* body = AddChipmunkBody();
     AddChipmunkCircleShape(body, 2.0f, {0, 0}, false);
@@ -143,7 +153,7 @@ TEST(ShapeSpacePushOut, MovingABodyBetweenPassesMovesItsShapes) {
     EXPECT_FLOAT_EQ(p.pos.x, 53.0f);
 }
 
-TEST(ShapeSpacePushOut, InactiveBodiesAndFrozenParticlesAreLeftAlone) {
+TEST_F(ShapeSpacePushOut, InactiveBodiesAndFrozenParticlesAreLeftAlone) {
     for (Kind kind : {Kind::Circle, Kind::Segment, Kind::Polygon}) {
         RecreateChipmunkSpace();
         ShapeSpaceBody* body = AddChipmunkBody();
@@ -174,7 +184,7 @@ TEST(ShapeSpacePushOut, InactiveBodiesAndFrozenParticlesAreLeftAlone) {
 
 // Of two solid shapes the nearer surface wins; a particle inside one shape and near another is put out
 // of the one it is inside.
-TEST(ShapeSpacePushOut, NearestSolidShapeWins) {
+TEST_F(ShapeSpacePushOut, NearestSolidShapeWins) {
     RecreateChipmunkSpace();
     ShapeSpaceBody* left = AddChipmunkBody();
     ShapeSpaceBody* right = AddChipmunkBody();
@@ -188,7 +198,7 @@ TEST(ShapeSpacePushOut, NearestSolidShapeWins) {
     EXPECT_EQ(Contacts(right), std::vector<int32_t>{0});
 }
 
-TEST(ShapeSpaceTriggers, RecordWithoutPushing) {
+TEST_F(ShapeSpaceTriggers, RecordWithoutPushing) {
     struct Case {
         const char* name;
         FluidVec2 pos;
@@ -217,7 +227,7 @@ TEST(ShapeSpaceTriggers, RecordWithoutPushing) {
     }
 }
 
-TEST(ShapeSpaceTriggers, TriggerSegmentsNeverRecord) {
+TEST_F(ShapeSpaceTriggers, TriggerSegmentsNeverRecord) {
     RecreateChipmunkSpace();
     ShapeSpaceBody* body = AddChipmunkBody();
     AddChipmunkSegmentShape(body, {-5, 0}, {5, 0}, 2.0f, true);
@@ -230,19 +240,19 @@ TEST(ShapeSpaceTriggers, TriggerSegmentsNeverRecord) {
 
 // One body with a trigger circle and a solid square: a particle's trigger contact comes before its
 // push-out, particles in slot order; the next pass starts from empty lists.
-TEST(ShapeSpaceTriggers, OrderAndResetBetweenPasses) {
+TEST_F(ShapeSpaceTriggers, OrderAndResetBetweenPasses) {
     RecreateChipmunkSpace();
     ShapeSpaceBody* body = AddChipmunkBody();
     AddChipmunkCircleShape(body, 10.0f, {0, 20}, true);
-    AddChipmunkPolyShape(body, Square, 4, {0, 12}, false); // y 10..14, inside the trigger circle
+    AddChipmunkPolyShape(body, Square, 4, {0, 8}, false); // y 6..10, just below the circle
     FluidSimulationPars pars = Pars(8);
     FluidParticle particles[] = {
-        Particle(0, {0, 25}),      // trigger only
-        Particle(1, {500, 500}),   // nothing
-        Particle(2, {0, 9.5f}),    // trigger (R from the circle at y = 10... inside) and solid
-        Particle(3, {0, -20}),     // nothing
-        Particle(4, {2.5f, 4}),    // nothing: below the circle, away from the square
-        Particle(5, {-2.5f, 11}),  // solid only: left of the square, outside the circle
+        Particle(0, {0, 25}),     // trigger only
+        Particle(1, {500, 500}),  // nothing
+        Particle(2, {0, 10.5f}),  // inside the circle and 0.5 above the square
+        Particle(3, {0, -20}),    // nothing
+        Particle(4, {2.5f, 4}),   // nothing: below the circle, off the square's corner
+        Particle(5, {-2.5f, 7}),  // solid only: left of the square, far from the circle
     };
     ResolveFluidChipmunkCollisions(particles, 6, &pars, 0.0f);
     EXPECT_EQ(Contacts(body), (std::vector<int32_t>{0, 2, 2, 5}));
@@ -254,7 +264,7 @@ TEST(ShapeSpaceTriggers, OrderAndResetBetweenPasses) {
 
 // A list never holds more than the capacity, so a caller's buffer of `capacity` entries always
 // suffices, even when every particle touches two triggers of the body.
-TEST(ShapeSpaceTriggers, ListsStopAtCapacity) {
+TEST_F(ShapeSpaceTriggers, ListsStopAtCapacity) {
     const FluidVec2 lower[] = {{-20, -20}, {20, 20}, {20, -20}};
     const FluidVec2 upper[] = {{-20, -20}, {-20, 20}, {20, 20}};
     struct Case {
@@ -277,7 +287,7 @@ TEST(ShapeSpaceTriggers, ListsStopAtCapacity) {
     }
 }
 
-TEST(ShapeSpaceHandles, StaleOrNullHandlesAreRefused) {
+TEST_F(ShapeSpaceHandles, StaleOrNullHandlesAreRefused) {
     RecreateChipmunkSpace();
     ShapeSpaceBody* old = AddChipmunkBody();
     AddChipmunkCircleShape(old, 2.0f, {0, 0}, true);
@@ -295,7 +305,7 @@ TEST(ShapeSpaceHandles, StaleOrNullHandlesAreRefused) {
 }
 
 // The caller's vertex buffer may be reused right after the call.
-TEST(ShapeSpaceHandles, VerticesAreCopied) {
+TEST_F(ShapeSpaceHandles, VerticesAreCopied) {
     RecreateChipmunkSpace();
     ShapeSpaceBody* body = AddChipmunkBody();
     FluidVec2 verts[] = {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}};
@@ -307,13 +317,30 @@ TEST(ShapeSpaceHandles, VerticesAreCopied) {
     EXPECT_FLOAT_EQ(p.pos.x, 3.0f);
 }
 
+// The module's own frame step resolves shape contacts in each half step.
+TEST_F(ShapeSpaceSolver, FullStepRunsTheShapePass) {
+    RecreateChipmunkSpace();
+    ShapeSpaceBody* body = AddChipmunkBody();
+    AddChipmunkCircleShape(body, 2.0f, {0, 0}, false);
+    FluidSimulationPars pars = Pars(1);
+    pars.velocityLimit = 100.0f;
+    FluidInit(1, &pars);
+    FluidParticle p = Particle(0, {2.5f, 0});
+    FluidPair pairs[1];
+    FluidFullStep2Iterations(&p, 1, pairs, 1, &pars, 0.1f, 0.0f);
+    // Pushed from 2.5 to 3 in the first half step (0.05 s), it leaves at 10 units/s and is clear of the
+    // circle, so unrecorded, in the second.
+    EXPECT_NEAR(p.pos.x, 3.5f, 1e-4f);
+    EXPECT_NEAR(p.velocity.x, 10.0f, 1e-3f);
+    EXPECT_EQ(Contacts(body), std::vector<int32_t>{});
+}
+
 // Shapes spanning many cells, cell borders and far-away boxes: the index must report exactly the shapes
 // whose boxes overlap the query, each once. Checked against a plain scan over random boxes.
 TEST(ShapeSpaceIndexTest, ReportsEveryOverlapOnce) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> centre(-1500.0f, 1500.0f);
     std::uniform_real_distribution<float> size(0.0f, 1.0f);
-    RecreateChipmunkSpace();
     ShapeSpaceBody body;
     std::vector<ShapeSpaceShape> shapes;
     for (int32_t i = 0; i < 300; ++i) {
@@ -324,7 +351,7 @@ TEST(ShapeSpaceIndexTest, ReportsEveryOverlapOnce) {
         const FluidVec2 quad[] = {{c.x - half, c.y - 5}, {c.x - half, c.y + half}, {c.x + half, c.y + 5}};
         shapes.push_back(ShapeSpaceShape::Polygon(&body, i, quad, 3, {0, 0}));
     }
-    ShapeSpaceIndex index(200.0f, 1543);
+    ShapeSpaceIndex index(200.0f);
     for (ShapeSpaceShape& s : shapes) index.Add(&s);
     index.Rebuild();
     for (int32_t q = 0; q < 2000; ++q) {

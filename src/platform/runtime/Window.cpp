@@ -3,7 +3,10 @@
 #include <cstdlib>
 
 Window::~Window() {
-    if (_context) SDL_GL_DeleteContext((SDL_GLContext)_context);
+    if (_context) {
+        SDL_GL_DeleteContext((SDL_GLContext)_context);
+        ++_contextGeneration;
+    }
     if (_window) SDL_DestroyWindow((SDL_Window*)_window);
     if (_window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -31,6 +34,7 @@ bool Window::Open(int width, int height, bool offscreen, std::string* error) {
         if (error) *error = std::string("OpenGL ES 3.0 context: ") + SDL_GetError();
         return false;
     }
+    ++_contextGeneration;
     SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
     return true;
 }

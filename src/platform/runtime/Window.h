@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 /// An SDL window with an OpenGL ES 3.0 context. With the offscreen driver the same code gives an EGL
@@ -14,7 +15,13 @@ public:
     /// Current drawable size in pixels.
     void DrawableSize(int& w, int& h) const;
 
+    /// Moves on whenever a GL context is made or destroyed: GPU objects made under an older value
+    /// belong to a dead context and are forgotten, not deleted. Odd while a context is alive.
+    static uint64_t contextGeneration() { return _contextGeneration; }
+    static bool contextAlive() { return _contextGeneration % 2 == 1; }
+
 private:
     void* _window = nullptr;
     void* _context = nullptr;
+    static inline uint64_t _contextGeneration = 0;
 };

@@ -1,0 +1,69 @@
+#pragma once
+// The game's side of the native liquid module: every entry point under its own name and argument order,
+// so game code reads FluidPlugin::FluidInit(...) as the design names it, plus the handler that turns the
+// module's debug text into a log line. The records themselves are the module's (native/FluidPlugin.h).
+
+#include "native/FluidPlugin.h"
+
+class FluidPlugin {
+public:
+    // Solver core. Positions world units, times seconds, rotations radians.
+    static void FluidInit(int32_t maxParticlesCount, FluidSimulationPars* pars) { ::FluidInit(maxParticlesCount, pars); }
+    static int32_t FluidUpdateNeighbours(FluidParticle* particles, int32_t particlesCount, FluidPair* allPairs,
+                                         int32_t maxPairs, FluidSimulationPars* pars) {
+        return ::FluidUpdateNeighbours(particles, particlesCount, allPairs, maxPairs, pars);
+    }
+    static void FluidStepBeforeCollisions(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars,
+                                          FluidSpring* springs, int32_t springsCount, float dt) {
+        ::FluidStepBeforeCollisions(particles, particlesCount, pars, springs, springsCount, dt);
+    }
+    static void FluidStepAfterCollisions(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars,
+                                         float dt, float groundCollisionsRotation) {
+        ::FluidStepAfterCollisions(particles, particlesCount, pars, dt, groundCollisionsRotation);
+    }
+    static int32_t FluidFullStep2Iterations(FluidParticle* particles, int32_t particlesCount, FluidPair* allPairs,
+                                            int32_t maxPairs, FluidSimulationPars* pars, float dt,
+                                            float groundCollisionsRotation) {
+        return ::FluidFullStep2Iterations(particles, particlesCount, allPairs, maxPairs, pars, dt,
+                                          groundCollisionsRotation);
+    }
+    static void RegisterDebugCallback(FluidDebugCallback cb) { ::RegisterDebugCallback(cb); }
+
+    // Rigid-shape space. Handles stay valid until the next RecreateChipmunkSpace.
+    static void RecreateChipmunkSpace() { ::RecreateChipmunkSpace(); }
+    static ShapeSpaceBody* AddChipmunkBody() { return ::AddChipmunkBody(); }
+    static void UpdateChipmunkBodyTransform(ShapeSpaceBody* body, FluidVec2 pos, float rotationRad, int32_t isActive) {
+        ::UpdateChipmunkBodyTransform(body, pos, rotationRad, isActive);
+    }
+    static ShapeSpaceShape* AddChipmunkPolyShape(ShapeSpaceBody* body, const FluidVec2* verts, int32_t numVerts,
+                                                 FluidVec2 shapeOffset, int32_t isTrigger) {
+        return ::AddChipmunkPolyShape(body, verts, numVerts, shapeOffset, isTrigger);
+    }
+    static ShapeSpaceShape* AddChipmunkCircleShape(ShapeSpaceBody* body, float radius, FluidVec2 offset,
+                                                   int32_t isTrigger) {
+        return ::AddChipmunkCircleShape(body, radius, offset, isTrigger);
+    }
+    static ShapeSpaceShape* AddChipmunkSegmentShape(ShapeSpaceBody* body, FluidVec2 a, FluidVec2 b, float radius,
+                                                    int32_t isTrigger) {
+        return ::AddChipmunkSegmentShape(body, a, b, radius, isTrigger);
+    }
+    static void ResolveFluidChipmunkCollisions(FluidParticle* particles, int32_t particlesCount,
+                                               FluidSimulationPars* pars, float dt) {
+        ::ResolveFluidChipmunkCollisions(particles, particlesCount, pars, dt);
+    }
+    static int32_t GetCollidedBodyParticles(ShapeSpaceBody* body, int32_t* collidedPids) {
+        return ::GetCollidedBodyParticles(body, collidedPids);
+    }
+
+    // Ground field.
+    static void FluidInitGround(int32_t w, int32_t h, const FluidColor* pixels, float fluidR,
+                                FluidVec2 worldCollisionOffset, FluidVec2 textureOffset, float world2collisionScale,
+                                float padding, float threshold) {
+        ::FluidInitGround(w, h, pixels, fluidR, worldCollisionOffset, textureOffset, world2collisionScale, padding,
+                          threshold);
+    }
+    static void FluidResetGround() { ::FluidResetGround(); }
+
+    /// Registered by the fluid manager: writes `size` bytes of text at `request` to the log in yellow.
+    static void OnDebugCallback(const char* request, int32_t size);
+};

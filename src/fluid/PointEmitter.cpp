@@ -1,0 +1,61 @@
+#include "fluid/PointEmitter.h"
+
+#include <cmath>
+#include "fluid/Fluid.h"
+#include "fluid/IFluidController.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+
+void PointEmitter::StartEmit() {
+    _toEmit = 0;
+    emit = true;
+}
+
+void PointEmitter::StopEmit() { emit = false; }
+
+void PointEmitter::Start() {
+    _emitCollider = GetComponent<CircleCollider2D>();
+    // The disc only describes where to pour; it must not stop the liquid it pours.
+    if (_emitCollider) _emitCollider->SetEnabled(false);
+    else Log::Warning("PointEmitter on '{}' has no circle collider to pour from", gameObject()->name);
+    _timeFromStart = 0;
+    _particlePerUpdate = static_cast<float>(particlePerSecond) / 60.0f;
+}
+
+void PointEmitter::Update() {
+    _timeFromStart += Time::deltaTime;
+    if (!(_timeFromStart > kStartDelay) || !emit || !_emitCollider) return;
+    IFluidController& controller = IFluidController::Instance();
+    Fluid* fluid = controller.GetFluid();
+    if (!fluid) return;
+
+    const Transform* t = transform();
+    _emitPoint = t->TransformPoint(Vec3(_emitCollider->offset())).xy();
+    const float a = t->eulerAngles().z * kDeg2Rad;
+    const Vec2 velocity = Vec2{-std::sin(a), -std::cos(a)} * particleSpeed;
+    const float radius = _emitCollider->radius();
+
+    _toEmit += _particlePerUpdate;
+    const int n = static_cast<int>(std::floor(_toEmit));
+    for (int i = 0; i < n; ++i) {
+        const Vec2 position = _emitPoint + Random::insideUnitCircle() * radius;
+        if (fluid->AddParticle(position, velocity, colorID, emitFrozenParticles) >= 0)
+            controller.SetLastEmitTime(Time::time);
+    }
+    _toEmit -= static_cast<float>(n);
+}
+
+void PointEmitter::ReadFields(FieldReader& f) {
+    f.Read("emit", emit);
+    f.Read("emitFrozenParticles", emitFrozenParticles);
+    f.Read("particlePerSecond", particlePerSecond);
+    f.Read("particleSpeed", particleSpeed);
+    int color = colorID;
+    f.Read("colorID", color);
+    if (color < 0 || color > 65535) f.Fail("colorID", "expected an integer in 0..65535");
+    colorID = static_cast<uint16_t>(color);
+}

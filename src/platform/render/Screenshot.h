@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// Reads back rendered frames and writes them as PNG files.
+class Screenshot {
+public:
+    /// Writes the screen's current contents (the frame just rendered, before it is presented) to `path`.
+    /// False with a log line naming the path when there is no GL context or the file cannot be written.
+    static bool Write(const std::string& path);
+    /// Writes the screen at the end of the next rendered frame (windowed runs: the back buffer is gone
+    /// once presented). Graphics::RenderFrame carries it out.
+    static void Request(const std::string& path);
+    /// Called by the renderer after a frame: writes a requested screenshot.
+    static void WritePending();
+
+    /// RGBA rows from the top row down, of the bound framebuffer (GL context needed).
+    static std::vector<uint8_t> ReadPixels(int x, int y, int width, int height);
+
+private:
+    static inline std::string _pending;
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <vector>
+#include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/Mesh.h"
+
+class Material;
+class SpriteRenderer;
+class Texture2D;
+
+/// Gathers neighbouring sprites that share a material and a texture into one world-space quad mesh and
+/// draws it in one call. The meshes are pooled and rewritten in place frame after frame.
+class SpriteBatcher {
+public:
+    /// Makes the pooled meshes available again (once per group of draws).
+    void BeginPass() { _next = 0; }
+    /// `block`: the first sprite's own values, for a batch of that one sprite.
+    void Begin(const Material& material, const Texture2D* texture, const MaterialPropertyBlock* block = nullptr);
+    void Add(const SpriteRenderer& sprite);
+    /// Draws the gathered quads (GL).
+    void Flush();
+
+    /// Four corners of a sprite in world space, in the order lower-left, upper-left, upper-right,
+    /// lower-right, with their uvs (pure: tests use it without GL).
+    static void Corners(const SpriteRenderer& sprite, Vec3 corners[4], Vec2 uvs[4]);
+
+private:
+    struct Batch {
+        std::unique_ptr<Mesh> mesh;
+        MaterialPropertyBlock block;
+    };
+    std::vector<Batch> _pool;
+    size_t _next = 0;
+    const Material* _material = nullptr;
+    std::vector<Vec3> _vertices;
+    std::vector<ColorF> _colors;
+    std::vector<Vec2> _uvs;
+    std::vector<int> _triangles;
+    const Texture2D* _texture = nullptr;
+    const MaterialPropertyBlock* _rendererBlock = nullptr;
+};

@@ -1,0 +1,106 @@
+// The module's viscosity and relaxation passes against their plain one-entry-at-a-time oracles: the
+// faster forms may reorder independent work but must give the same bits.
+
+#include "PlainSolver.h"
+#include "TestClouds.h"
+
+#include "native/FluidSolver.h"
+#include "native/NeighbourIndex.h"
+#include "native/Viscosity.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+bool SameBytes(const std::vector<FluidParticle>& a, const std::vector<FluidParticle>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(FluidParticle)) == 0;
+}
+
+struct Searched {
+    std::vector<FluidParticle> particles;
+    std::vector<FluidPair> pairs;
+};
+
+Searched SearchedCloud(uint32_t seed, int32_t n, float side, NeighbourIndex& index) {
+    Searched s{RandomCloud(seed, n, 0, 0, side, side), std::vector<FluidPair>(static_cast<size_t>(ManagerPairCapacity(n)))};
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> fast(-40.0f, 40.0f);
+    for (FluidParticle& p : s.particles) p.velocity = FluidVec2{fast(rng), fast(rng)};
+    index.Init(n, 8.0f);
+    s.pairs.resize(static_cast<size_t>(index.Search(s.particles.data(), n, s.pairs.data(), static_cast<int32_t>(s.pairs.size()), 8.0f)));
+    return s;
+}
+
+TEST(SolverPasses, ViscosityMatchesPlainOracle) {
+    NeighbourIndex index;
+    Viscosity viscosity;
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        const int32_t n = 300 + 50 * static_cast<int32_t>(seed);
+        Searched s = SearchedCloud(seed, n, 20.0f + 5.0f * seed, index);
+        FluidSimulationPars pars = LiquidPars(n);
+        pars.maxDisplacement = seed % 3 == 0 ? 0.5f : 20.0f; // some pairs skipped
+        std::vector<FluidParticle> expected = s.particles;
+        PlainViscosity(expected.data(), s.pairs.data(), static_cast<int32_t>(s.pairs.size()), pars, 0.075f);
+        viscosity.Reserve(n);
+        viscosity.Apply(s.particles.data(), s.pairs.data(), static_cast<int32_t>(s.pairs.size()), pars, 0.075f);
+        EXPECT_TRUE(SameBytes(s.particles, expected));
+    }
+}
+
+// Any pair list: repeated slots, a particle paired with itself, runs that share particles.
+TEST(SolverPasses, ViscosityMatchesPlainOracleOnArbitraryPairs) {
+    Viscosity viscosity;
+    viscosity.Reserve(40);
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> slot(0, 39), runLength(1, 6);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f), q(0.0f, 1.0f);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<FluidParticle> particles = RandomCloud(static_cast<uint32_t>(round), 40, 0, 0, 10, 10);
+        for (FluidParticle& p : particles) p.velocity = FluidVec2{20 * unit(rng), 20 * unit(rng)};
+        std::vector<FluidPair> pairs;
+        while (pairs.size() < 120) {
+            const uint16_t first = static_cast<uint16_t>(slot(rng));
+            for (int k = runLength(rng); k > 0; --k) {
+                FluidPair p{};
+                p.i1 = first;
+                p.i2 = static_cast<uint16_t>(slot(rng));
+                p.cachedValues = fgCachedValues{unit(rng), unit(rng), q(rng), 0};
+                pairs.push_back(p);
+            }
+        }
+        FluidSimulationPars pars = LiquidPars(40);
+        pars.maxDisplacement = 3.0f;
+        std::vector<FluidParticle> expected = particles;
+        PlainViscosity(expected.data(), pairs.data(), static_cast<int32_t>(pairs.size()), pars, 0.1f);
+        viscosity.Apply(particles.data(), pairs.data(), static_cast<int32_t>(pairs.size()), pars, 0.1f);
+        ASSERT_TRUE(SameBytes(particles, expected)) << "round " << round;
+    }
+}
+
+// Positions jittered after the search so some neighbours leave h and are dropped on the way.
+TEST(SolverPasses, RelaxationMatchesPlainOracle) {
+    NeighbourIndex index;
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        const int32_t n = 400 + 40 * static_cast<int32_t>(seed);
+        Searched s = SearchedCloud(seed, n, seed % 4 == 0 ? 12.0f : 60.0f, index); // some crowds reach 201
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
+        for (FluidParticle& p : s.particles) p.pos = FluidVec2{p.pos.x + jitter(rng), p.pos.y + jitter(rng)};
+        std::vector<std::vector<uint16_t>> lists;
+        for (int32_t i = 0; i < n; ++i) lists.emplace_back(index.List(i), index.List(i) + index.Count(i));
+        FluidSimulationPars pars = LiquidPars(n);
+        std::vector<FluidParticle> expected = s.particles;
+        PlainRelax(expected.data(), n, lists, index.InvH(), pars, 0.075f);
+        FluidSolver::Relax(s.particles.data(), n, index, pars, 0.075f);
+        ASSERT_TRUE(SameBytes(s.particles, expected));
+        for (int32_t i = 0; i < n; ++i)
+            ASSERT_EQ(std::vector<uint16_t>(index.List(i), index.List(i) + index.Count(i)), lists[static_cast<size_t>(i)]);
+    }
+}
+
+} // namespace
