@@ -22,15 +22,25 @@ function(pourline_module name dir)
   endif()
 endfunction()
 
-# One GoogleTest program per test folder, named tests_<name>.
+# One GoogleTest program per test folder, named tests_<name>. Options:
+#   EXCLUDE <dir>...  sub-folders that form programs of their own
+#   GL                the program draws through Mesa, whose allocations LeakSanitizer would report as leaks
 function(pourline_tests name dir)
+  cmake_parse_arguments(T "GL" "" "EXCLUDE;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  foreach(ex IN LISTS T_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${dir}/${ex}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_executable(tests_${name} ${sources})
-  target_link_libraries(tests_${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(tests_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(tests_${name} PRIVATE POURLINE_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
                                                    POURLINE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(tests_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+  set(env "SDL_VIDEODRIVER=offscreen")
+  if(T_GL)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  gtest_discover_tests(tests_${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
 endfunction()

@@ -1,4 +1,11 @@
 #include "drawing/DrawingComponents.h"
 
-// The drawn-line components register here as they are added; the geometry helpers are not components.
-void RegisterDrawingComponents() {}
+#include "drawing/DrawCollider.h"
+#include "drawing/DrawColliderManager.h"
+#include "platform/scene/ComponentRegistry.h"
+
+// The geometry helpers are not components.
+void RegisterDrawingComponents() {
+    ComponentRegistry::Register<DrawCollider>("DrawCollider");
+    ComponentRegistry::Register<DrawColliderManager>("DrawColliderManager");
+}

@@ -3,6 +3,7 @@
 #include "native/Simd4.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace FluidSolver {
 
@@ -69,90 +70,188 @@ void ApplySprings(FluidParticle* particles, const FluidSpring* springs, int32_t 
     }
 }
 
+namespace {
+
+using Simd4::Floats;
+
+// Per-entry values of one list, worked out four at a time before anything moves, so they are the values
+// the entries would get one by one. Room for a full list plus the padding of its last block.
+struct ListScratch {
+    static constexpr int32_t Room = NeighbourIndex::MaxListLength + 3;
+    alignas(16) float xy[2 * Room]; // neighbour positions, then the moves; (x, y) interleaved
+    alignas(16) float q[Room];
+    alignas(16) float nx[Room];
+    alignas(16) float ny[Room];
+    alignas(16) float Q[Room];
+};
+
+// The general form of one particle's relaxation, from the scratch values: drops entries no longer within
+// (0, h) by swap-removal, keeps NaN distances listed without pressure. Returns the new list length.
+int32_t RelaxEntryByEntry(FluidParticle* particles, FluidParticle& pi, uint16_t* list, int32_t length,
+                          ListScratch& s, const FluidSimulationPars& pars, float c) {
+    float density = 0;
+    float nearDensity = 0;
+    for (int32_t e = 0; e < length;) {
+        fgCachedValues& cv = particles[list[e]].cachedValues;
+        const float q = s.q[e];
+        cv.q = q;
+        if (q <= 0 || q >= 1) {
+            // Swap-remove: the last entry takes this place and is examined next.
+            --length;
+            list[e] = list[length];
+            s.q[e] = s.q[length];
+            s.nx[e] = s.nx[length];
+            s.ny[e] = s.ny[length];
+            continue;
+        }
+        const float Q = 1.0f - q;
+        cv.rNx = s.nx[e];
+        cv.rNy = s.ny[e];
+        cv.Q = Q;
+        s.Q[e] = Q;
+        const float Q2 = Q * Q;
+        density += Q2;
+        nearDensity += Q2 * Q;
+        ++e;
+    }
+    const float pressure = pars.k * (density - pars.restDensity);
+    const float nearPressure = pars.knear * nearDensity;
+    float sx = 0;
+    float sy = 0;
+    for (int32_t e = 0; e < length; ++e) {
+        if (!(s.q[e] > 0 && s.q[e] < 1)) continue; // a NaN distance stays listed but exerts nothing
+        const float Q = s.Q[e];
+        const float move = (pressure * Q + nearPressure * (Q * Q)) * c;
+        const float mx = move * s.nx[e];
+        const float my = move * s.ny[e];
+        FluidVec2& pj = particles[list[e]].pos;
+        pj.x += mx;
+        pj.y += my;
+        sx -= mx;
+        sy -= my;
+    }
+    pi.pos.x += sx;
+    pi.pos.y += sy;
+    return length;
+}
+
+} // namespace
+
 void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const FluidSimulationPars& pars, float dt) {
-    using Simd4::Floats;
-    // Per-entry distances and unit vectors of one list, worked out four at a time before the sequential
-    // pass; nothing moves until that pass is over, so they are the values the entries would get one by one.
-    constexpr int32_t Room = NeighbourIndex::MaxListLength + 3;
-    alignas(16) float ex[Room], ey[Room], eq[Room], enx[Room], eny[Room], eQ[Room];
-    const float invH = index.InvH();
-    const Floats invHv = Simd4::Splat(invH);
+    static ListScratch s;
+    const Floats invH = Simd4::Splat(index.InvH());
+    const Floats zero = Simd4::Splat(0.0f), one = Simd4::Splat(1.0f);
     const float c = 0.5f * dt * dt;
-    const float k = pars.k;
-    const float knear = pars.knear;
-    const float restDensity = pars.restDensity;
+    const Floats cv = Simd4::Splat(c);
+    auto posOf = [particles](uint16_t slot) { return &particles[slot].pos; };
     for (int32_t i = 0; i < count; ++i) {
         FluidParticle& pi = particles[i];
         const int32_t slot = pi.index;
         uint16_t* list = index.List(slot);
-        int32_t length = index.Count(slot);
-        const float px = pi.pos.x;
-        const float py = pi.pos.y;
-        for (int32_t e = 0; e < length; ++e) {
-            const FluidVec2 pj = particles[list[e]].pos;
-            ex[e] = pj.x - px;
-            ey[e] = pj.y - py;
-        }
-        for (int32_t e = length; e < length + 3; ++e) ex[e] = ey[e] = 1.0f; // keep unused lanes tame
-        for (int32_t e = 0; e < length; e += 4) {
-            const Floats dx = Simd4::Load(ex + e);
-            const Floats dy = Simd4::Load(ey + e);
-            const Floats r = Simd4::Sqrt(dx * dx + dy * dy);
-            Simd4::Store(eq + e, r * invHv);
-            Simd4::Store(enx + e, dx / r);
-            Simd4::Store(eny + e, dy / r);
-        }
+        const int32_t length = index.Count(slot);
+        // The list's padding (room the index keeps behind every list) points at i itself: a valid record.
+        for (int32_t e = length; e < length + 3; ++e) list[e] = static_cast<uint16_t>(i);
+        const Floats self = Floats{pi.pos.x, pi.pos.y, pi.pos.x, pi.pos.y};
 
-        float density = 0;
-        float nearDensity = 0;
-        for (int32_t e = 0; e < length;) {
-            fgCachedValues& cv = particles[list[e]].cachedValues;
-            const float q = eq[e];
-            cv.q = q;
-            if (q <= 0 || q >= 1) {
-                // Swap-remove: the last entry takes this place and is examined next.
-                --length;
-                list[e] = list[length];
-                eq[e] = eq[length];
-                enx[e] = enx[length];
-                eny[e] = eny[length];
+        // Distances, unit vectors and the neighbour records four entries at a time. Nothing moves until
+        // the list is done, so these are the values the entries would get one by one.
+        uint32_t dropped = 0; // any entry no longer within (0, h)
+        uint32_t unordered = 0; // any NaN distance
+        int32_t firstDropped = length;
+        for (int32_t e = 0; e < length; e += 4) {
+            const Floats a = __builtin_shufflevector(Simd4::LoadPair(posOf(list[e])),
+                                                     Simd4::LoadPair(posOf(list[e + 1])), 0, 1, 4, 5) - self;
+            const Floats b = __builtin_shufflevector(Simd4::LoadPair(posOf(list[e + 2])),
+                                                     Simd4::LoadPair(posOf(list[e + 3])), 0, 1, 4, 5) - self;
+            const Floats dx = Simd4::EvenLanes(a, b);
+            const Floats dy = Simd4::OddLanes(a, b);
+            const Floats r = Simd4::Sqrt(dx * dx + dy * dy);
+            const Floats q = r * invH;
+            const Floats nx = dx / r;
+            const Floats ny = dy / r;
+            const Floats Q = one - q;
+            Simd4::Store(s.q + e, q);
+            Simd4::Store(s.nx + e, nx);
+            Simd4::Store(s.ny + e, ny);
+            Simd4::Store(s.Q + e, Q);
+            const int32_t lanes = length - e < 4 ? length - e : 4;
+            const uint32_t valid = (1u << lanes) - 1;
+            const uint32_t gone = Simd4::LaneMask((q <= zero) | (q >= one)) & valid;
+            unordered |= Simd4::LaneMask(q != q) & valid;
+            Floats records[4];
+            Simd4::Transpose(nx, ny, q, Q, records); // rNx, rNy, q, Q of each entry
+            if (gone == 0) {
+                for (int32_t k = 0; k < lanes; ++k)
+                    std::memcpy(&particles[list[e + k]].cachedValues, &records[k], sizeof(fgCachedValues));
                 continue;
             }
-            const float Q = 1.0f - q;
-            cv.rNx = enx[e];
-            cv.rNy = eny[e];
-            cv.Q = Q;
-            eQ[e] = Q;
-            const float Q2 = Q * Q;
-            density += Q2;
-            nearDensity += Q2 * Q;
-            ++e;
+            if (dropped == 0) firstDropped = e + __builtin_ctz(gone);
+            dropped |= gone;
+            for (int32_t k = 0; k < lanes; ++k) {
+                fgCachedValues& record = particles[list[e + k]].cachedValues;
+                if (gone >> k & 1)
+                    record.q = s.q[e + k]; // a dropped entry leaves the rest of the record as it was
+                else
+                    std::memcpy(&record, &records[k], sizeof(fgCachedValues));
+            }
         }
-        index.Count(slot) = static_cast<uint16_t>(length);
-        for (int32_t e = length; e < length + 3; ++e) eQ[e] = 0.0f;
-        const Floats pressure = Simd4::Splat(k * (density - restDensity));
-        const Floats nearPressure = Simd4::Splat(knear * nearDensity);
-        const Floats cv = Simd4::Splat(c);
-        for (int32_t e = 0; e < length; e += 4) {
-            const Floats Q = Simd4::Load(eQ + e);
+        if (unordered != 0) { // NaN distances: rare enough for the entry-by-entry form
+            index.Count(slot) = static_cast<uint16_t>(RelaxEntryByEntry(particles, pi, list, length, s, pars, c));
+            continue;
+        }
+        int32_t kept = length;
+        if (dropped != 0) {
+            // Swap-removal as the entries are examined: the last entry fills a dropped place and is examined
+            // next, so the survivors' final order is the order their densities are summed in.
+            for (int32_t e = firstDropped; e < kept;) {
+                if (s.q[e] <= 0 || s.q[e] >= 1) {
+                    --kept;
+                    list[e] = list[kept];
+                    s.q[e] = s.q[kept];
+                    s.nx[e] = s.nx[kept];
+                    s.ny[e] = s.ny[kept];
+                    s.Q[e] = s.Q[kept];
+                    continue;
+                }
+                ++e;
+            }
+            index.Count(slot) = static_cast<uint16_t>(kept);
+        }
+        for (int32_t e = kept; e < kept + 3; ++e) s.Q[e] = 0.0f; // padding adds +0: no change
+
+        // Density and near density side by side in lanes 0 and 1, summed entry by entry in list order.
+        Floats densities = zero;
+        for (int32_t e = 0; e < kept; e += 4) {
+            const Floats Q = Simd4::Load(s.Q + e);
+            const Floats Q2 = Q * Q;
+            const Floats Q3 = Q2 * Q;
+            const Floats pairs01 = Simd4::InterleaveLow(Q2, Q3);
+            const Floats pairs23 = Simd4::InterleaveHigh(Q2, Q3);
+            densities += pairs01;
+            densities += Simd4::HighPair(pairs01);
+            densities += pairs23;
+            densities += Simd4::HighPair(pairs23);
+        }
+
+        const Floats pressure = Simd4::Splat(pars.k * (densities[0] - pars.restDensity));
+        const Floats nearPressure = Simd4::Splat(pars.knear * densities[1]);
+        Floats sum = zero; // lanes 0 and 1: the relaxed particle's own move, minus each neighbour's in order
+        for (int32_t e = 0; e < kept; e += 4) {
+            const Floats Q = Simd4::Load(s.Q + e);
             const Floats move = (pressure * Q + nearPressure * (Q * Q)) * cv;
-            Simd4::Store(ex + e, move * Simd4::Load(enx + e));
-            Simd4::Store(ey + e, move * Simd4::Load(eny + e));
+            const Floats mx = move * Simd4::Load(s.nx + e);
+            const Floats my = move * Simd4::Load(s.ny + e);
+            const Floats m01 = Simd4::InterleaveLow(mx, my);
+            const Floats m23 = Simd4::InterleaveHigh(mx, my);
+            const Floats moves[4] = {m01, Simd4::HighPair(m01), m23, Simd4::HighPair(m23)};
+            const int32_t lanes = kept - e < 4 ? kept - e : 4;
+            for (int32_t k = 0; k < lanes; ++k) {
+                FluidVec2* pj = posOf(list[e + k]);
+                Simd4::StorePair(pj, Simd4::LoadPair(pj) + moves[k]);
+                sum -= moves[k];
+            }
         }
-        float sx = 0;
-        float sy = 0;
-        for (int32_t e = 0; e < length; ++e) {
-            if (!(eq[e] > 0 && eq[e] < 1)) continue; // a NaN distance stays listed but exerts nothing
-            const float mx = ex[e];
-            const float my = ey[e];
-            FluidVec2& pj = particles[list[e]].pos;
-            pj.x += mx;
-            pj.y += my;
-            sx -= mx;
-            sy -= my;
-        }
-        pi.pos.x += sx;
-        pi.pos.y += sy;
+        Simd4::StorePair(&pi.pos, Simd4::LoadPair(&pi.pos) + sum);
     }
 }
 

@@ -26,6 +26,39 @@ inline void Store(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
 
 inline Floats Splat(float f) { return Floats{f, f, f, f}; }
 
+// Two adjacent floats (a Vec2) in lanes 0 and 1; lanes 2 and 3 are zero on load and ignored on store.
+inline Floats LoadPair(const void* p) {
+    Floats v{0, 0, 0, 0};
+    std::memcpy(&v, p, 2 * sizeof(float));
+    return v;
+}
+
+inline void StorePair(void* p, Floats v) { std::memcpy(p, &v, 2 * sizeof(float)); }
+
+// Lane-wise choice: a where the mask lane is set (all ones), else b.
+inline Floats Select(Ints mask, Floats a, Floats b) {
+    return reinterpret_cast<Floats>((reinterpret_cast<Ints>(a) & mask) | (reinterpret_cast<Ints>(b) & ~mask));
+}
+
+// (a0 b0 a1 b1) and (a2 b2 a3 b3): four x and four y back to four (x, y) pairs.
+inline Floats InterleaveLow(Floats a, Floats b) { return __builtin_shufflevector(a, b, 0, 4, 1, 5); }
+inline Floats InterleaveHigh(Floats a, Floats b) { return __builtin_shufflevector(a, b, 2, 6, 3, 7); }
+// Lanes 2 and 3 moved down to 0 and 1 (the second pair of an interleaved vector).
+inline Floats HighPair(Floats v) { return __builtin_shufflevector(v, v, 2, 3, 2, 3); }
+// The even and the odd lanes of (a, b): four (x, y) pairs split into four x and four y.
+inline Floats EvenLanes(Floats a, Floats b) { return __builtin_shufflevector(a, b, 0, 2, 4, 6); }
+inline Floats OddLanes(Floats a, Floats b) { return __builtin_shufflevector(a, b, 1, 3, 5, 7); }
+
+// Rows become columns: afterwards rows[k] holds lane k of the four inputs, in input order.
+inline void Transpose(Floats a, Floats b, Floats c, Floats d, Floats rows[4]) {
+    const Floats ab01 = InterleaveLow(a, b), ab23 = InterleaveHigh(a, b);
+    const Floats cd01 = InterleaveLow(c, d), cd23 = InterleaveHigh(c, d);
+    rows[0] = __builtin_shufflevector(ab01, cd01, 0, 1, 4, 5);
+    rows[1] = __builtin_shufflevector(ab01, cd01, 2, 3, 6, 7);
+    rows[2] = __builtin_shufflevector(ab23, cd23, 0, 1, 4, 5);
+    rows[3] = __builtin_shufflevector(ab23, cd23, 2, 3, 6, 7);
+}
+
 // Bit k set when lane k is true.
 inline uint32_t LaneMask(Ints lanes) {
 #if defined(__SSE__)

@@ -61,7 +61,9 @@ std::shared_ptr<Texture2D> VectorArt::LoadTexture(const std::string& path, int p
 
     // Cairo rows run top-down in native-endian premultiplied ARGB; the texture wants straight RGBA from the
     // bottom row up.
-    auto texture = std::make_shared<Texture2D>(pw, ph, TextureFormat::RGBA32);
+    // With mipmaps: items are drawn well below their raster size and scaled to zero when collected.
+    auto texture = std::make_shared<Texture2D>(pw, ph, TextureFormat::RGBA32, true);
+    texture->filterMode = FilterMode::Trilinear;
     const uint8_t* src = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     std::vector<uint8_t>& dst = texture->data();

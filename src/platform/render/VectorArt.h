@@ -10,7 +10,7 @@ class VectorArt {
 public:
     /// Rasterises the SVG at `path` so that its longer side is `pixelSize` pixels (the shorter follows the
     /// picture's aspect, at least 1 pixel). RGBA32 with straight (not premultiplied) alpha, rows from the
-    /// bottom up like every Texture2D.
+    /// bottom up like every Texture2D; clamped, trilinear, with a mip chain.
     static std::shared_ptr<Texture2D> LoadTexture(const std::string& path, int pixelSize);
     /// The same picture as a sprite pivoted at its centre whose longer side measures `worldSize` world units.
     static std::shared_ptr<Sprite> LoadSprite(const std::string& path, int pixelSize, float worldSize);

@@ -1,0 +1,9 @@
+#include "rendering/LevelArtComponents.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "rendering/ArtSprite.h"
+#include "rendering/LevelShape.h"
+
+void RegisterArtComponents() {
+    ComponentRegistry::Register<LevelShape>("LevelShape");
+    ComponentRegistry::Register<ArtSprite>("ArtSprite");
+}

@@ -1,0 +1,97 @@
+// A small level drawn for real: ground pieces and the item sprites at phone scale, over the paper
+// background. The frame is kept in the temp folder for a look by eye.
+
+#include <gtest/gtest.h>
+#include <epoxy/gl.h>
+#include "../../platform/physics/PhysicsTest.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/VectorArt.h"
+#include "rendering/LevelShape.h"
+
+namespace {
+
+// 360 × 640 pixels showing the game's 320 × 568 world units (1.127 pixels per unit, a small phone).
+class LevelArtRender : public PhysicsTest {
+protected:
+    static constexpr int kWidth = 360, kHeight = 640;
+    const ColorF kPaper{0xF5 / 255.f, 0xF0 / 255.f, 0xE3 / 255.f, 1};
+
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        AppOptions o;
+        o.offscreenRender = true;
+        o.width = kWidth;
+        o.height = kHeight;
+        Log::SetQuiet(true);
+        const bool ok = App::Instance().Init(o);
+        Log::SetQuiet(false);
+        if (!ok || !Graphics::available()) GTEST_SKIP() << "no GL context here";
+        Graphics::Install();
+        camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+        camera->orthographicSize = 284;
+        camera->backgroundColor = kPaper;
+        camera->transform()->SetPosition({0, 0, -10});
+    }
+    void TearDown() override {
+        Graphics::Shutdown();
+        PhysicsTest::TearDown();
+    }
+
+    LevelShape* Piece(const char* name, std::vector<Vec2> outline, ColorF fill) {
+        GameObject* o = GameObject::Create(name);
+        o->AddComponent<PolygonCollider2D>()->SetPoints(std::move(outline));
+        auto* shape = o->AddComponent<LevelShape>();
+        shape->fillColor = fill;
+        return shape;
+    }
+    void Item(const char* art, Vec2 at, float size) {
+        GameObject* o = GameObject::Create(art);
+        o->transform()->SetPosition({at.x, at.y, 0});
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite = VectorArt::LoadArtSprite(art, 128, size);
+        r->sortingOrder = 10;
+        ASSERT_TRUE(r->sprite) << art;
+    }
+    ColorF At(Vec2 world) {
+        const Vec3 s = camera->WorldToScreenPoint({world.x, world.y, 0});
+        const auto p = Screenshot::ReadPixels((int)s.x, (int)s.y, 1, 1);
+        return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
+    }
+    static bool Near(ColorF a, ColorF b) {
+        return std::fabs(a.r - b.r) < 0.02f && std::fabs(a.g - b.g) < 0.02f && std::fabs(a.b - b.b) < 0.02f;
+    }
+
+    Camera* camera = nullptr;
+};
+
+TEST_F(LevelArtRender, PiecesShowFillAndBandAndItemsSitOnTop) {
+    const ColorF ground = LevelShape().fillColor, band = LevelShape().outlineColor;
+    Piece("Floor", {{-160, -284}, {160, -284}, {160, -220}, {40, -200}, {-60, -230}, {-160, -210}}, ground);
+    // A concave ledge: an upturned hook the liquid can pool in.
+    LevelShape* hook = Piece("Hook", {{-120, -40}, {0, -40}, {20, 10}, {5, 10}, {-10, -25}, {-110, -25}, {-110, 0}, {-120, 0}},
+                             {0.95f, 0.62f, 0.35f, 1});
+    hook->outlineWidth = 4;
+    Piece("Wall", {{130, -220}, {160, -220}, {160, 200}, {130, 180}}, ground);
+    Item("tap", {-100, 230}, 36);
+    Item("fly", {60, 120}, 34);
+    Item("fly_burst_1", {110, 60}, 34);
+    Item("fly_burst_2", {60, 40}, 34);
+    Item("coin", {-60, 60}, 26);
+    Item("hidden_coin", {-20, 100}, 26);
+    Item("key", {-100, 130}, 28);
+    Item("crystal", {90, -120}, 30);
+    Frames(1);
+
+    EXPECT_TRUE(Near(At({0, -260}), ground));         // inside the floor
+    EXPECT_TRUE(Near(At({0, -282.5f}), band));        // the floor's band at its bottom edge
+    EXPECT_TRUE(Near(At({-60, -32.5f}), {0.95f, 0.62f, 0.35f, 1}));  // the hook's fill between its bands
+    EXPECT_TRUE(Near(At({-60, -38}), band));
+    EXPECT_TRUE(Near(At({-60, 0}), kPaper));          // above the hook: background
+    EXPECT_FALSE(Near(At({60, 120}), kPaper));        // the fly is drawn
+    EXPECT_TRUE(Screenshot::Write(::testing::TempDir() + "pourline_level_art.png"));
+}
+
+} // namespace
