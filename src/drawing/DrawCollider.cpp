@@ -13,7 +13,6 @@
 #include "platform/scene/LayerMask.h"
 
 void DrawCollider::Awake() {
-    _rigidbody = GetComponent<Rigidbody2D>();
     if (!line && _lineObject) line = _lineObject->GetComponent<LineRenderer>();
     if (!outline && _outlineObject) outline = _outlineObject->GetComponent<LineRenderer>();
     if (!line || !outline) Log::Error("{}: DrawCollider needs both a line and an outline LineRenderer", gameObject()->name);
@@ -38,12 +37,12 @@ void DrawCollider::MouseUp() {
 }
 
 void DrawCollider::StartDrawPath(Vec3 pos, Vec3 outlinePos) {
-    if (_rigidbody) {
-        _rigidbody->SetSimulated(false);
-        _rigidbody->SetVelocity({0, 0});
-        _rigidbody->SetAngularVelocity(0);
-        _rigidbody->SetRotation(0);
-        _rigidbody->SetPosition({0, 0});
+    if (Rigidbody2D* body = Body()) {
+        body->SetSimulated(false);
+        body->SetVelocity({0, 0});
+        body->SetAngularVelocity(0);
+        body->SetRotation(0);
+        body->SetPosition({0, 0});
     }
     // With the object at the origin and unrotated, the stroke's world points are also its shape's
     // local coordinates.
@@ -83,7 +82,7 @@ void DrawCollider::CreateColliderWithPoints() {
     if (outline) outline->BakeMesh(mesh);
     MeshToPolygon2DCollider::AddOrUpdatePolygonCollider(go, mesh);
     go->layer = LayerMask::NameToLayer("Colliders");
-    if (_rigidbody) _rigidbody->SetSimulated(true);
+    if (Rigidbody2D* body = Body()) body->SetSimulated(true);
 
     auto exporter = std::make_unique<ChipmunkCollider>();
     exporter->DoNotAddColliderShapes = true;
@@ -103,7 +102,7 @@ void DrawCollider::Clear() {
             c->SetEnabled(false);
             GameObject::Destroy(c);
         }
-    if (_rigidbody) _rigidbody->SetSimulated(false);
+    if (Rigidbody2D* body = Body()) body->SetSimulated(false);
     RefreshRenderers();
 }
 
@@ -111,6 +110,8 @@ Vec3 DrawCollider::PositionFromMousePos(Vec3 mousePos) {
     const Camera* camera = Camera::main();
     return camera ? camera->ScreenToWorldPoint(mousePos) : mousePos;
 }
+
+Rigidbody2D* DrawCollider::Body() const { return GetComponent<Rigidbody2D>(); }
 
 void DrawCollider::RefreshRenderers() {
     if (line) line->SetPositions(_path);

@@ -55,11 +55,12 @@ public:
 
 private:
     void RefreshRenderers();
+    /// Looked up when needed: a pooled copy is cleared before its first activation, when Awake has not run.
+    Rigidbody2D* Body() const;
 
     std::vector<Vec3> _path;         // world coordinates (the object sits at the origin while drawing)
     std::vector<Vec3> _outlinePath;  // same x, y as _path; z = outlineZ
     bool _drawPathMode = false;
-    Rigidbody2D* _rigidbody = nullptr;
     // Scene-file references, resolved into line and outline in Awake.
     GameObject* _lineObject = nullptr;
     GameObject* _outlineObject = nullptr;

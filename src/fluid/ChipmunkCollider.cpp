@@ -49,7 +49,7 @@ void ChipmunkCollider::AddBazyatShapes(const PolygonCollider2D* collider) {
         for (Vec2& p : outline) p = {p.x * scale.x, p.y * scale.y};
         std::vector<Vec2> reducedStorage;
         const std::vector<Vec2>& reduced = Utils::ReducePoints(outline, 1, 0.1f, reducedStorage);
-        for (const Vec2& p : reduced) Log::Info("({:.3f}, {:.3f})", p.x, p.y);
+        for (const Vec2& p : reduced) Log::Info("{}: ({:.2f}, {:.2f})", gameObject()->name, p.x, p.y);
 
         std::vector<int> indices;
         Triangulator::Triangulate(reduced, indices);

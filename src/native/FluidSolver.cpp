@@ -78,11 +78,11 @@ using Simd4::Floats;
 // the entries would get one by one. Room for a full list plus the padding of its last block.
 struct ListScratch {
     static constexpr int32_t Room = NeighbourIndex::MaxListLength + 3;
-    alignas(16) float xy[2 * Room]; // neighbour positions, then the moves; (x, y) interleaved
     alignas(16) float q[Room];
     alignas(16) float nx[Room];
     alignas(16) float ny[Room];
     alignas(16) float Q[Room];
+    FluidParticle* at[Room]; // the entries' records
 };
 
 // The general form of one particle's relaxation, from the scratch values: drops entries no longer within
@@ -143,26 +143,28 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
     const Floats zero = Simd4::Splat(0.0f), one = Simd4::Splat(1.0f);
     const float c = 0.5f * dt * dt;
     const Floats cv = Simd4::Splat(c);
-    auto posOf = [particles](uint16_t slot) { return &particles[slot].pos; };
     for (int32_t i = 0; i < count; ++i) {
         FluidParticle& pi = particles[i];
         const int32_t slot = pi.index;
         uint16_t* list = index.List(slot);
         const int32_t length = index.Count(slot);
-        // The list's padding (room the index keeps behind every list) points at i itself: a valid record.
-        for (int32_t e = length; e < length + 3; ++e) list[e] = static_cast<uint16_t>(i);
+        FluidParticle** at = s.at;
+        for (int32_t e = 0; e < length; ++e) at[e] = particles + list[e];
+        for (int32_t e = length; e < length + 3; ++e) at[e] = &pi; // padding lanes: any valid record
         const Floats self = Floats{pi.pos.x, pi.pos.y, pi.pos.x, pi.pos.y};
 
         // Distances, unit vectors and the neighbour records four entries at a time. Nothing moves until
         // the list is done, so these are the values the entries would get one by one.
-        uint32_t dropped = 0; // any entry no longer within (0, h)
+        uint32_t dropped = 0;   // any entry no longer within (0, h)
         uint32_t unordered = 0; // any NaN distance
         int32_t firstDropped = length;
         for (int32_t e = 0; e < length; e += 4) {
-            const Floats a = __builtin_shufflevector(Simd4::LoadPair(posOf(list[e])),
-                                                     Simd4::LoadPair(posOf(list[e + 1])), 0, 1, 4, 5) - self;
-            const Floats b = __builtin_shufflevector(Simd4::LoadPair(posOf(list[e + 2])),
-                                                     Simd4::LoadPair(posOf(list[e + 3])), 0, 1, 4, 5) - self;
+            const Floats a =
+                __builtin_shufflevector(Simd4::LoadPair(&at[e]->pos), Simd4::LoadPair(&at[e + 1]->pos), 0, 1, 4, 5) -
+                self;
+            const Floats b = __builtin_shufflevector(Simd4::LoadPair(&at[e + 2]->pos), Simd4::LoadPair(&at[e + 3]->pos),
+                                                     0, 1, 4, 5) -
+                             self;
             const Floats dx = Simd4::EvenLanes(a, b);
             const Floats dy = Simd4::OddLanes(a, b);
             const Floats r = Simd4::Sqrt(dx * dx + dy * dy);
@@ -174,25 +176,25 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
             Simd4::Store(s.nx + e, nx);
             Simd4::Store(s.ny + e, ny);
             Simd4::Store(s.Q + e, Q);
-            const int32_t lanes = length - e < 4 ? length - e : 4;
-            const uint32_t valid = (1u << lanes) - 1;
-            const uint32_t gone = Simd4::LaneMask((q <= zero) | (q >= one)) & valid;
-            unordered |= Simd4::LaneMask(q != q) & valid;
             Floats records[4];
             Simd4::Transpose(nx, ny, q, Q, records); // rNx, rNy, q, Q of each entry
-            if (gone == 0) {
-                for (int32_t k = 0; k < lanes; ++k)
-                    std::memcpy(&particles[list[e + k]].cachedValues, &records[k], sizeof(fgCachedValues));
+            const uint32_t gone = Simd4::LaneMask((q <= zero) | (q >= one));
+            const uint32_t nan = Simd4::LaneMask(q != q);
+            if (length - e >= 4 && gone == 0) {
+                unordered |= nan;
+                for (int32_t k = 0; k < 4; ++k) std::memcpy(&at[e + k]->cachedValues, &records[k], sizeof(fgCachedValues));
                 continue;
             }
-            if (dropped == 0) firstDropped = e + __builtin_ctz(gone);
-            dropped |= gone;
+            const int32_t lanes = length - e < 4 ? length - e : 4;
+            const uint32_t valid = (1u << lanes) - 1;
+            unordered |= nan & valid; // padding lanes do not count
+            if (dropped == 0 && (gone & valid) != 0) firstDropped = e + __builtin_ctz(gone & valid);
+            dropped |= gone & valid;
             for (int32_t k = 0; k < lanes; ++k) {
-                fgCachedValues& record = particles[list[e + k]].cachedValues;
                 if (gone >> k & 1)
-                    record.q = s.q[e + k]; // a dropped entry leaves the rest of the record as it was
+                    at[e + k]->cachedValues.q = s.q[e + k]; // a dropped entry leaves the rest as it was
                 else
-                    std::memcpy(&record, &records[k], sizeof(fgCachedValues));
+                    std::memcpy(&at[e + k]->cachedValues, &records[k], sizeof(fgCachedValues));
             }
         }
         if (unordered != 0) { // NaN distances: rare enough for the entry-by-entry form
@@ -207,6 +209,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
                 if (s.q[e] <= 0 || s.q[e] >= 1) {
                     --kept;
                     list[e] = list[kept];
+                    at[e] = at[kept];
                     s.q[e] = s.q[kept];
                     s.nx[e] = s.nx[kept];
                     s.ny[e] = s.ny[kept];
@@ -236,6 +239,10 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
         const Floats pressure = Simd4::Splat(pars.k * (densities[0] - pars.restDensity));
         const Floats nearPressure = Simd4::Splat(pars.knear * densities[1]);
         Floats sum = zero; // lanes 0 and 1: the relaxed particle's own move, minus each neighbour's in order
+        auto push = [&sum](FluidParticle* pj, Floats move) {
+            Simd4::StorePair(&pj->pos, Simd4::LoadPair(&pj->pos) + move);
+            sum -= move;
+        };
         for (int32_t e = 0; e < kept; e += 4) {
             const Floats Q = Simd4::Load(s.Q + e);
             const Floats move = (pressure * Q + nearPressure * (Q * Q)) * cv;
@@ -243,13 +250,11 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
             const Floats my = move * Simd4::Load(s.ny + e);
             const Floats m01 = Simd4::InterleaveLow(mx, my);
             const Floats m23 = Simd4::InterleaveHigh(mx, my);
-            const Floats moves[4] = {m01, Simd4::HighPair(m01), m23, Simd4::HighPair(m23)};
-            const int32_t lanes = kept - e < 4 ? kept - e : 4;
-            for (int32_t k = 0; k < lanes; ++k) {
-                FluidVec2* pj = posOf(list[e + k]);
-                Simd4::StorePair(pj, Simd4::LoadPair(pj) + moves[k]);
-                sum -= moves[k];
-            }
+            const int32_t lanes = kept - e;
+            push(at[e], m01);
+            if (lanes > 1) push(at[e + 1], Simd4::HighPair(m01));
+            if (lanes > 2) push(at[e + 2], m23);
+            if (lanes > 3) push(at[e + 3], Simd4::HighPair(m23));
         }
         Simd4::StorePair(&pi.pos, Simd4::LoadPair(&pi.pos) + sum);
     }

@@ -25,8 +25,7 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _h = h;
     _invH = 1.0f / h;
     const size_t n = static_cast<size_t>(_capacity);
-    _listStride = _listCapacity + ListPadding;
-    _lists.assign(n * static_cast<size_t>(_listStride), 0);
+    _lists.assign(n * static_cast<size_t>(_listCapacity), 0);
     _counts.assign(n, 0);
     _entries.assign(n, SortEntry{});
     _sort.Reserve(_capacity);

@@ -11,9 +11,6 @@ class NeighbourIndex {
 public:
     // A particle takes new neighbours while it has at most 200, so no list grows past 201 entries.
     static constexpr int32_t MaxListLength = 201;
-    // Every list has this much room behind its longest length, so passes that work four entries at a
-    // time may fill the last block with entries of their own.
-    static constexpr int32_t ListPadding = 3;
 
     // (Re)allocates everything for max(capacity, 1) slots; nothing is allocated after this.
     void Init(int32_t capacity, float h);
@@ -23,7 +20,7 @@ public:
     // maxPairs pairs are written; returns their count and refreshes each particle's neighboursCount.
     int32_t Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs, float h);
 
-    uint16_t* List(int32_t slot) { return _lists.data() + static_cast<size_t>(slot) * _listStride; }
+    uint16_t* List(int32_t slot) { return _lists.data() + static_cast<size_t>(slot) * _listCapacity; }
     uint16_t& Count(int32_t slot) { return _counts[static_cast<size_t>(slot)]; }
     float InvH() const { return _invH; }
     int32_t Capacity() const { return _capacity; }
@@ -41,8 +38,7 @@ private:
     float _invH = 0;
     int32_t _capacity = 0;
     int32_t _listCapacity = 0;
-    int32_t _listStride = 0;       // _listCapacity + ListPadding
-    std::vector<uint16_t> _lists;  // _capacity lists of _listStride slots
+    std::vector<uint16_t> _lists;  // _capacity lists of _listCapacity slots
     std::vector<uint16_t> _counts; // list lengths, by slot
     std::vector<SortEntry> _entries;
     DistanceSort _sort;

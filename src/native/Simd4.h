@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE__)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
@@ -25,15 +27,27 @@ inline Floats Load(const float* p) {
 inline void Store(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
 
 inline Floats Splat(float f) { return Floats{f, f, f, f}; }
+inline Ints Splat(int32_t i) { return Ints{i, i, i, i}; }
 
 // Two adjacent floats (a Vec2) in lanes 0 and 1; lanes 2 and 3 are zero on load and ignored on store.
+// (A single 8-byte move on SSE2: going through memory would stall on store forwarding.)
 inline Floats LoadPair(const void* p) {
+#if defined(__SSE2__)
+    return reinterpret_cast<Floats>(_mm_loadl_epi64(static_cast<const __m128i*>(p)));
+#else
     Floats v{0, 0, 0, 0};
     std::memcpy(&v, p, 2 * sizeof(float));
     return v;
+#endif
 }
 
-inline void StorePair(void* p, Floats v) { std::memcpy(p, &v, 2 * sizeof(float)); }
+inline void StorePair(void* p, Floats v) {
+#if defined(__SSE2__)
+    _mm_storel_epi64(static_cast<__m128i*>(p), reinterpret_cast<__m128i>(v));
+#else
+    std::memcpy(p, &v, 2 * sizeof(float));
+#endif
+}
 
 // Lane-wise choice: a where the mask lane is set (all ones), else b.
 inline Floats Select(Ints mask, Floats a, Floats b) {
@@ -43,6 +57,9 @@ inline Floats Select(Ints mask, Floats a, Floats b) {
 // (a0 b0 a1 b1) and (a2 b2 a3 b3): four x and four y back to four (x, y) pairs.
 inline Floats InterleaveLow(Floats a, Floats b) { return __builtin_shufflevector(a, b, 0, 4, 1, 5); }
 inline Floats InterleaveHigh(Floats a, Floats b) { return __builtin_shufflevector(a, b, 2, 6, 3, 7); }
+// Lanes 0 and 1 swapped, and 2 and 3: a + SwapPairLanes(a) puts a0 + a1 in lanes 0 and 1 (addition commutes
+// exactly, so both lanes hold the same bits).
+inline Floats SwapPairLanes(Floats v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2); }
 // Lanes 2 and 3 moved down to 0 and 1 (the second pair of an interleaved vector).
 inline Floats HighPair(Floats v) { return __builtin_shufflevector(v, v, 2, 3, 2, 3); }
 // The even and the odd lanes of (a, b): four (x, y) pairs split into four x and four y.

@@ -19,10 +19,11 @@ public:
                float dt);
 
 private:
-    // Pairs come in runs sharing their first particle, each run a chain of dependent updates. Two
-    // consecutive runs that share no particle commute, so they are worked through side by side; the marks
-    // tell which run last touched a slot.
-    bool Independent(const FluidPair* runA, int32_t lengthA, const FluidPair* runB, int32_t lengthB);
+    // Pairs come in runs sharing their first particle. The marks tell which group of runs last touched a
+    // slot, so a run that shares no particle with the group can join it.
+    static constexpr int32_t RunsInFlight = 4;
+    bool Touches(const FluidPair* run, int32_t length, uint32_t mark) const;
+    void Mark(const FluidPair* run, int32_t length, uint32_t mark);
 
     std::vector<uint32_t> _marks;
     uint32_t _generation = 0;

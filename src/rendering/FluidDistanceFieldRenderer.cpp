@@ -31,6 +31,9 @@ FluidDistanceFieldRenderer::FluidDistanceFieldRenderer(const FluidDistanceFieldR
       distanceFieldParticleTextureSize(o.distanceFieldParticleTextureSize), materialNoGPUI(o.materialNoGPUI),
       _fluidObject(o._fluidObject), _fluidQuadObject(o._fluidQuadObject) {}
 
+FluidDistanceFieldRenderer::FluidDistanceFieldRenderer() = default;
+FluidDistanceFieldRenderer::~FluidDistanceFieldRenderer() = default;
+
 float FluidDistanceFieldRenderer::CalcGaussianWeight(float dist) { return 0.7978849f * std::exp(-2 * dist * dist); }
 
 void FluidDistanceFieldRenderer::Start() {

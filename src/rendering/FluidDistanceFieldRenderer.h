@@ -21,9 +21,10 @@ class Texture2D;
 /// camera's object; draws nothing while the liquid quad's object is switched off (Sprites skins).
 class FluidDistanceFieldRenderer : public ComponentOf<FluidDistanceFieldRenderer>, public CameraListener {
 public:
-    FluidDistanceFieldRenderer() = default;
+    FluidDistanceFieldRenderer();
     /// A copy takes the designer's fields; it builds its own mesh, texture and buffer at Start.
     FluidDistanceFieldRenderer(const FluidDistanceFieldRenderer& o);
+    ~FluidDistanceFieldRenderer() override;
 
     Fluid* fluid = nullptr;
     /// The liquid quad whose object's activity switches the field on; found in the loaded scenes at Start

@@ -19,6 +19,9 @@ FluidLineRenderer::FluidLineRenderer(const FluidLineRenderer& o)
       DrawConnections(o.DrawConnections), DrawNeighboursParticles(o.DrawNeighboursParticles), material(o.material),
       renderToQuadMaterial(o.renderToQuadMaterial), _fluidObject(o._fluidObject) {}
 
+FluidLineRenderer::FluidLineRenderer() = default;
+FluidLineRenderer::~FluidLineRenderer() = default;
+
 void FluidLineRenderer::OnDestroy() {
     // The camera must not keep drawing into a texture that is gone.
     if (_camera && _fluidTexture && _camera->targetTexture == _fluidTexture.get()) _camera->targetTexture = nullptr;

@@ -17,9 +17,10 @@ class RenderTexture;
 /// screen-sized texture that becomes that material's main texture.
 class FluidLineRenderer : public ComponentOf<FluidLineRenderer>, public CameraListener {
 public:
-    FluidLineRenderer() = default;
+    FluidLineRenderer();
     /// A copy takes the designer's fields; it sets itself up when first enabled.
     FluidLineRenderer(const FluidLineRenderer& o);
+    ~FluidLineRenderer() override;
 
     Fluid* fluid = nullptr;
     ColorF particlesColor{1, 1, 1, 1};

@@ -45,17 +45,19 @@ void FluidSpritesRenderer::LateUpdate() { UpdateMesh(); }
 
 void FluidSpritesRenderer::UpdateMesh() {
     EnsureMesh();
-    if (!_fluidMesh || !skin) return;
-    QuadsMesh& m = *_fluidMesh;
-    switch (ChooseColorMode(*skin)) {
-    case ColorMode::LerpByX: m.UpdateMeshWithColors(*fluid, *skin); break;
-    case ColorMode::OneRandomColor: m.UpdateMeshWithColor(*fluid, _randomColor, *skin); break;
-    case ColorMode::Radial: m.UpdateMeshWithRadialColors(*fluid, *skin); break;
-    case ColorMode::NeighboursCount: m.UpdateMeshWithNeghboursCountColor(*fluid, *skin); break;
-    case ColorMode::NeighboursRadius: m.UpdateMeshWithNeghboursCountColorAndRadius(*fluid, *skin); break;
-    case ColorMode::Velocity: m.UpdateMeshWithVecolicyColor(*fluid, *skin); break;
-    case ColorMode::Position: m.UpdateMeshWithPositionColor(*fluid, *skin); break;
-    case ColorMode::Palette: m.UpdateMeshWithColors(*fluid, *skin, skin->spriteColors); break;
+    if (_fluidMesh && skin) UpdateMesh(*_fluidMesh, *fluid, *skin, _randomColor);
+}
+
+void FluidSpritesRenderer::UpdateMesh(QuadsMesh& m, const Fluid& fluid, const Skin& skin, ColorF randomColor) {
+    switch (ChooseColorMode(skin)) {
+    case ColorMode::LerpByX: m.UpdateMeshWithColors(fluid, skin); break;
+    case ColorMode::OneRandomColor: m.UpdateMeshWithColor(fluid, randomColor, skin); break;
+    case ColorMode::Radial: m.UpdateMeshWithRadialColors(fluid, skin); break;
+    case ColorMode::NeighboursCount: m.UpdateMeshWithNeghboursCountColor(fluid, skin); break;
+    case ColorMode::NeighboursRadius: m.UpdateMeshWithNeghboursCountColorAndRadius(fluid, skin); break;
+    case ColorMode::Velocity: m.UpdateMeshWithVecolicyColor(fluid, skin); break;
+    case ColorMode::Position: m.UpdateMeshWithPositionColor(fluid, skin); break;
+    case ColorMode::Palette: m.UpdateMeshWithColors(fluid, skin, skin.spriteColors); break;
     }
 }
 

@@ -50,6 +50,8 @@ public:
     void OnNewLevelLoaded();
     /// Rebuilds the mesh for the current skin and liquid now (LateUpdate does it every frame).
     void UpdateMesh();
+    /// One frame of the sprite mesh for the skin's colouring mode.
+    static void UpdateMesh(QuadsMesh& mesh, const Fluid& fluid, const Skin& skin, ColorF randomColor);
 
     ColorF randomColor() const { return _randomColor; }
     const QuadsMesh* fluidMesh() const { return _fluidMesh.get(); }

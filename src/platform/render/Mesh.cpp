@@ -62,10 +62,15 @@ void Mesh::RecalculateBounds() {
         _bounds = {};
         return;
     }
+    // Plain comparisons: fmin/fmax become library calls here, and this runs over every particle quad.
     Vec3 lo = _vertices[0], hi = _vertices[0];
     for (const Vec3& v : _vertices) {
-        lo = {std::fmin(lo.x, v.x), std::fmin(lo.y, v.y), std::fmin(lo.z, v.z)};
-        hi = {std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
+        lo.x = v.x < lo.x ? v.x : lo.x;
+        lo.y = v.y < lo.y ? v.y : lo.y;
+        lo.z = v.z < lo.z ? v.z : lo.z;
+        hi.x = v.x > hi.x ? v.x : hi.x;
+        hi.y = v.y > hi.y ? v.y : hi.y;
+        hi.z = v.z > hi.z ? v.z : hi.z;
     }
     _bounds.center = (lo + hi) * 0.5f;
     _bounds.extents = (hi - lo) * 0.5f;

@@ -95,7 +95,11 @@ void SceneWorld::QueueDestroy(GameObject* o) {
     _destroyObjects.push_back(o);
 }
 
-void SceneWorld::QueueDestroy(Component* c) { _destroyComponents.push_back(c); }
+void SceneWorld::QueueDestroy(Component* c) {
+    // Queued twice in one frame, it would be read again after the first removal freed it.
+    if (std::find(_destroyComponents.begin(), _destroyComponents.end(), c) == _destroyComponents.end())
+        _destroyComponents.push_back(c);
+}
 
 void SceneWorld::AddDestroyListener(std::function<void(GameObject*)> listener) { _destroyListeners.push_back(std::move(listener)); }
 

@@ -141,7 +141,9 @@ TEST(VectorArt, ErrorsNameTheFile) {
 // over the level's warm paper background and over the blue liquid. The outline must set each sprite apart
 // from both; the sheet is kept in the temp folder for a look by eye.
 TEST(VectorArt, SpritesStandOutOnPaperAndOnLiquid) {
-    const auto files = ArtFiles();
+    // Particle pictures are white masks the liquid tints at draw time; they never sit on the paper as they are.
+    auto files = ArtFiles();
+    std::erase_if(files, [](const std::string& f) { return f.find("/particle_") != std::string::npos; });
     constexpr int cell = 100, pad = 8;
     const ColorF backgrounds[] = {{0xF5 / 255.f, 0xF0 / 255.f, 0xE3 / 255.f, 1}, {0.16f, 0.45f, 0.90f, 1}};
     const int cols = (int)files.size(), w = cols * (cell + pad) + pad, h = 2 * (cell + pad) + pad;

@@ -165,3 +165,14 @@ TEST_F(LifecycleTest, FindObjectsOfTypeSkipsInactiveUnlessAsked) {
     EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>().size(), 1u);
     EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(true).size(), 2u);
 }
+
+TEST_F(LifecycleTest, DestroyingAComponentTwiceInOneFrameRemovesItOnce) {
+    Recorder* a = Make("a", "a");
+    Frames(1);
+    g_log.clear();
+    GameObject::Destroy(a);
+    GameObject::Destroy(a);
+    Frames(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(true).size(), 0u);
+}

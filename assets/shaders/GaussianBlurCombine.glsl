@@ -1,0 +1,24 @@
+// GaussianBlur's combining pass, a depth-of-field look: the sharp image "_B" stays sharp along a focus
+// line across the screen at height 0.5 + "_DofOffset" and gives way to the blurred image "_A" away from
+// it, "_DofIllum" setting how quickly (1.5: three quarters blurred at the top and bottom edges).
+#blend off
+#vertex
+uniform mat4 _MatrixVP;
+in vec3 a_position;
+in vec2 a_uv;
+out vec2 v_uv;
+void main() {
+    v_uv = a_uv;
+    gl_Position = _MatrixVP * vec4(a_position, 1.0);
+}
+#fragment
+uniform sampler2D _A;
+uniform sampler2D _B;
+uniform float _DofIllum;
+uniform float _DofOffset;
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+    float blur = clamp(abs(v_uv.y - 0.5 - _DofOffset) * _DofIllum, 0.0, 1.0);
+    fragColor = mix(texture(_B, v_uv), texture(_A, v_uv), blur);
+}

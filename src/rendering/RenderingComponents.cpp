@@ -1,0 +1,22 @@
+#include "rendering/RenderingComponents.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "rendering/BackgroundWithPattern.h"
+#include "rendering/FluidDistanceFieldRenderer.h"
+#include "rendering/FluidLineRenderer.h"
+#include "rendering/FluidQuad.h"
+#include "rendering/FluidRenderer.h"
+#include "rendering/FluidSpritesRenderer.h"
+#include "rendering/GaussianBlur.h"
+#include "rendering/HiddenSprite.h"
+
+void RegisterRenderingComponents() {
+    ComponentRegistry::Register<FluidDistanceFieldRenderer>("FluidDistanceFieldRenderer");
+    ComponentRegistry::Register<FluidQuad>("FluidQuad");
+    ComponentRegistry::Register<FluidSpritesRenderer>("FluidSpritesRenderer");
+    ComponentRegistry::Register<FluidRenderer>("FluidRenderer");
+    ComponentRegistry::Register<FluidLineRenderer>("FluidLineRenderer");
+    ComponentRegistry::Register<GaussianBlur>("GaussianBlur");
+    ComponentRegistry::Register<BackgroundWithPattern>("BackgroundWithPattern");
+    ComponentRegistry::Register<HiddenSprite>("HiddenSprite");
+}
