@@ -11,6 +11,7 @@ const char* CommandLine::Usage() {
            "  --seed S             seed of the random generator (default 0)\n"
            "  --screenshot OUT.png write the last frame as a PNG (headless, renders offscreen)\n"
            "  --sandbox            open the liquid sandbox instead of the game\n"
+           "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
            "  --help               show this text\n";
@@ -53,6 +54,11 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
             if (auto v = value(a)) {
                 if (ParseInt(*v, 0, 4294967295LL, n)) cl.seed = (uint32_t)n;
                 else error = "--seed expects a number from 0 to 4294967295, not \"" + *v + "\"";
+            }
+        } else if (a == "--skin") {
+            if (auto v = value(a)) {
+                if (ParseInt(*v, 0, 1000, n)) cl.skin = (int)n;
+                else error = "--skin expects a skin number, not \"" + *v + "\"";
             }
         } else if (a == "--data-dir") {
             if (auto v = value(a)) cl.dataDir = *v;

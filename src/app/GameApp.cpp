@@ -1,5 +1,9 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
+#include "app/SandboxController.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "rendering/LevelArtComponents.h"
+#include "rendering/RenderingComponents.h"
 #include <SDL.h>
 #include "platform/runtime/App.h"
 #include "platform/runtime/Input.h"
@@ -41,12 +45,15 @@ void BuildMasterScene(Scene& scene) {
 }
 
 void RegisterComponents() {
+    ComponentRegistry::Register<SandboxController>("SandboxController");
     RegisterPhysicsComponents();
     RegisterRenderComponents();
     RegisterFluidComponents();
     RegisterDrawingComponents();
     RegisterLevelComponents();
     RegisterBehaviourComponents();
+    RegisterRenderingComponents();
+    RegisterArtComponents();
 }
 
 bool PrepareFolders(const CommandLine& cl) {
@@ -64,6 +71,24 @@ bool PrepareFolders(const CommandLine& cl) {
 }
 } // namespace
 
+void GameApp::InstallEngine() {
+    SceneManager::Install();
+    SceneWorld::Install();
+    Physics2D::Install();
+    Tween::Init();
+    Tween::Install();
+    Graphics::Install();
+    Graphics::fallbackClearColor = kBackground;
+    RegisterComponents();
+    SceneManager::RegisterBuilder("MasterScene", BuildMasterScene);
+}
+
+void GameApp::ShutdownEngine() {
+    SceneManager::Reset();
+    Physics2D::Reset();
+    Graphics::Shutdown();
+}
+
 int GameApp::Run(const CommandLine& cl) {
     if (cl.tool == "progress") {
         std::vector<char*> args;
@@ -80,18 +105,11 @@ int GameApp::Run(const CommandLine& cl) {
     App& app = App::Instance();
     if (!app.Init(options)) return 1;
 
-    SceneManager::Install();
-    SceneWorld::Install();
-    Physics2D::Install();
-    Tween::Init();
-    Tween::Install();
+    InstallEngine();
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
     OrvexApp::init();
-    Graphics::Install();
-    Graphics::fallbackClearColor = kBackground;
-    RegisterComponents();
-    SceneManager::RegisterBuilder("MasterScene", BuildMasterScene);
-    SceneManager::LoadSceneAsync("MasterScene");
+    SandboxController::startSkin = cl.skin;
+    SceneManager::LoadSceneAsync(cl.sandbox ? "Sandbox" : "MasterScene");
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(SDLK_F12))
@@ -101,9 +119,7 @@ int GameApp::Run(const CommandLine& cl) {
 
     int code = app.Run();
     if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
-    SceneManager::Reset();
-    Physics2D::Reset();
-    Graphics::Shutdown();
+    ShutdownEngine();
     Log::CloseFile();
     return code;
 }

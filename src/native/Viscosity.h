@@ -2,6 +2,7 @@
 // Pair viscosity impulses over the last search's pairs.
 
 #include "native/FluidPlugin.h"
+#include "native/Simd4.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,11 +21,11 @@ public:
 
 private:
     // Pairs come in runs sharing their first particle. The marks tell which group of runs last touched a
-    // slot, so a run that shares no particle with the group can join it.
+    // slot: a run joins the group when it brings no particle the group (or the run itself) already has.
     static constexpr int32_t RunsInFlight = 4;
-    bool Touches(const FluidPair* run, int32_t length, uint32_t mark) const;
-    void Mark(const FluidPair* run, int32_t length, uint32_t mark);
+    bool Claim(const FluidPair* run, int32_t length, uint32_t mark);
 
     std::vector<uint32_t> _marks;
+    std::vector<Simd4::Floats> _partners; // a group's partner velocities; a group has distinct partners
     uint32_t _generation = 0;
 };

@@ -1,0 +1,94 @@
+#include "app/SandboxController.h"
+#include <SDL.h>
+#include "drawing/DrawColliderManager.h"
+#include "fluid/Fluid.h"
+#include "fluid/FluidPlugin.h"
+#include "platform/runtime/Input.h"
+#include "platform/runtime/Log.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "progression/Skin.h"
+#include "progression/SkinFile.h"
+#include "rendering/FluidQuad.h"
+#include "rendering/FluidSkinApplier.h"
+#include "rendering/FluidSpritesRenderer.h"
+
+namespace {
+const char* RenderTypeName(FluidRenderType t) {
+    switch (t) {
+    case FluidRenderType::Quad: return "Quad";
+    case FluidRenderType::Sprites: return "Sprites";
+    default: return "Both";
+    }
+}
+} // namespace
+
+void SandboxController::ReadFields(FieldReader& f) {
+    f.ReadRef("fluid", _fluidObject);
+    f.ReadRef("drawing", _drawingObject);
+    f.ReadRef("fluidQuad", _fluidQuadObject);
+    f.ReadRef("fluidSprites", _fluidSpritesObject);
+}
+
+void SandboxController::Awake() {
+    // The sandbox is a level: its colliders export themselves into a fresh native space when they start.
+    FluidPlugin::RecreateChipmunkSpace();
+    _fluid = _fluidObject ? _fluidObject->GetComponent<Fluid>() : nullptr;
+    _drawing = _drawingObject ? _drawingObject->GetComponent<DrawColliderManager>() : nullptr;
+    if (auto lists = SkinFile::Load(SkinFile::DefaultPath())) {
+        for (auto* list : {&lists->coinsSkins, &lists->chestSkins, &lists->rewardedSkins, &lists->dailySkins})
+            _skins.insert(_skins.end(), list->begin(), list->end());
+    }
+}
+
+void SandboxController::Start() {
+    if (_drawing) _drawing->OnAfterLevelLoaded();
+    ShowSkin(startSkin);
+    Log::Info("sandbox: draw with the mouse; S next skin, 1-9 a skin, C collision mode, R reset");
+}
+
+void SandboxController::Update() {
+    RoutePointer();
+    TakeKeys();
+}
+
+void SandboxController::RoutePointer() {
+    if (!_drawing) return;
+    for (const PointerEvent& e : Input::events()) {
+        switch (e.kind) {
+        case PointerEvent::Kind::Press: _drawing->OnMouseDown(); break;
+        case PointerEvent::Kind::Drag: _drawing->OnMouseDrag(); break;
+        case PointerEvent::Kind::Release: _drawing->OnMouseUp(); break;
+        }
+    }
+}
+
+void SandboxController::TakeKeys() {
+    if (Input::GetKeyDown(SDLK_s) || Input::GetKeyDown(SDLK_TAB)) ShowSkin(_currentSkin + 1);
+    for (int k = 1; k <= 9; ++k)
+        if (Input::GetKeyDown(SDLK_0 + k)) ShowSkin(k - 1);
+    if (Input::GetKeyDown(SDLK_c)) ToggleCollisionMode();
+    if (Input::GetKeyDown(SDLK_r)) ResetSandbox();
+}
+
+void SandboxController::ShowSkin(int index) {
+    if (_skins.empty()) return;
+    _currentSkin = ((index % skinCount()) + skinCount()) % skinCount();
+    const Skin& skin = *_skins[_currentSkin];
+    FluidQuad* quad = _fluidQuadObject ? _fluidQuadObject->GetComponent<FluidQuad>() : nullptr;
+    FluidSpritesRenderer* sprites = _fluidSpritesObject ? _fluidSpritesObject->GetComponent<FluidSpritesRenderer>() : nullptr;
+    FluidSkinApplier::ApplySkin(skin, quad, sprites);
+    Log::Info("sandbox: skin {} of {} ({})", _currentSkin + 1, skinCount(), RenderTypeName(skin.renderType));
+}
+
+void SandboxController::ToggleCollisionMode() {
+    if (!_fluid) return;
+    _fluid->ChipmunkCollisions = !_fluid->ChipmunkCollisions;
+    Log::Info("sandbox: contacts by {}", _fluid->ChipmunkCollisions ? "the native shape space" : "engine colliders");
+}
+
+void SandboxController::ResetSandbox() {
+    if (_fluid) _fluid->RemoveAllParticles();
+    if (_drawing) _drawing->OnAfterLevelLoaded();
+    Log::Info("sandbox: reset");
+}

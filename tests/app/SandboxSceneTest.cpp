@@ -1,0 +1,78 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include "app/GameApp.h"
+#include "app/SandboxController.h"
+#include "fluid/Fluid.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Input.h"
+#include "platform/runtime/RoutineScheduler.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneWorld.h"
+#include "platform/system/Assets.h"
+#include "platform/system/Settings.h"
+
+namespace {
+// Presses the sandbox keys on chosen frames, as a player would.
+class KeyScript : public InputSource {
+public:
+    std::vector<std::pair<int, int>> keys;  // frame, SDL key code
+    void Poll(int frame) override {
+        for (auto [f, k] : keys)
+            if (f == frame) Input::PushKey(k);
+    }
+};
+
+class SandboxSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App::Instance().Reset();
+        SceneManager::Reset();
+        SceneWorld::Reset();
+        RoutineScheduler::Clear();
+        Time::Reset();
+        Input::Reset();
+        std::string error;
+        ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
+        GameApp::InstallEngine();
+    }
+    void TearDown() override {
+        GameApp::ShutdownEngine();
+        SceneWorld::Reset();
+        App::Instance().Reset();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) App::Instance().RunFrame(App::kFixedFrameTime);
+    }
+};
+} // namespace
+
+TEST_F(SandboxSceneTest, TheTapFillsTheContainerAndTheKeysSwitchSkinModeAndReset) {
+    KeyScript script;
+    script.keys = {{301, SDLK_s}, {302, SDLK_c}, {400, SDLK_r}};
+    App::Instance().SetInputSource(&script);
+    AsyncOperation op = SceneManager::LoadSceneAsync("Sandbox");
+    Frames(300);
+    ASSERT_TRUE(op.error().empty()) << op.error();
+    Fluid* fluid = GameObject::FindObjectOfType<Fluid>();
+    SandboxController* sandbox = GameObject::FindObjectOfType<SandboxController>();
+    ASSERT_TRUE(fluid && sandbox);
+    EXPECT_GT(sandbox->skinCount(), 1);
+    EXPECT_EQ(sandbox->currentSkin(), 0);
+    // About 4.5 s of pouring at 150 a second.
+    EXPECT_GT(fluid->particlesCount, 500);
+    int inContainer = 0;
+    for (int i = 0; i < fluid->particlesCount; ++i) {
+        const FluidParticle& p = fluid->particles[i];
+        if (!p.freezed && p.pos.x > -106 && p.pos.x < 106 && p.pos.y > -197 && p.pos.y < -40) ++inContainer;
+    }
+    EXPECT_GT(inContainer, fluid->particlesCount / 2) << "the pour lands in the container";
+
+    Frames(2);
+    EXPECT_EQ(sandbox->currentSkin(), 1);
+    EXPECT_TRUE(fluid->ChipmunkCollisions);
+    Frames(100);
+    EXPECT_LT(fluid->particlesCount, 50) << "reset emptied the liquid; the tap goes on pouring";
+    App::Instance().SetInputSource(nullptr);
+}
