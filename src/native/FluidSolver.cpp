@@ -138,7 +138,7 @@ int32_t RelaxEntryByEntry(FluidParticle* particles, FluidParticle& pi, uint16_t*
 } // namespace
 
 void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const FluidSimulationPars& pars, float dt) {
-    static ListScratch s;
+    ListScratch s; // about 5 KB of stack
     const Floats invH = Simd4::Splat(index.InvH());
     const Floats zero = Simd4::Splat(0.0f), one = Simd4::Splat(1.0f);
     const float c = 0.5f * dt * dt;

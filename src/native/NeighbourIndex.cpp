@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // Why bands: the plain sweep tests every particle whose distance key lies within h of the current one,
 // a band across the whole liquid, so its cost grows like N * sqrt(N). The key's iso-lines are nearly
@@ -16,8 +17,23 @@
 // lists are exactly its own.
 
 using Simd4::Floats;
+using Simd4::Ints;
 using Simd4::LaneMask;
 using Simd4::Splat;
+
+namespace {
+// FluidMath::PairDistance lane by lane, with the same operations in the same order.
+Floats PairDistances(Floats s) {
+    const Ints seed = Simd4::Splat(0x5f3759df) - (reinterpret_cast<Ints>(s) >> 1);
+    Floats y = reinterpret_cast<Floats>(seed);
+    const Floats half = Splat(0.5f) * s;
+    y = y * (Splat(1.5f) - half * y * y);
+    Floats r = s * y + Splat(FluidMath::PairEpsilon);
+    const Ints nan = r != r;
+    if (LaneMask(nan) != 0) r = Simd4::Select(nan, Simd4::Sqrt(s), r);
+    return r;
+}
+} // namespace
 
 void NeighbourIndex::Init(int32_t capacity, float h) {
     _capacity = std::max(capacity, 1);
@@ -36,6 +52,7 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _bandY.assign(3 * n + Block, 0.0f);
     _bandD.assign(3 * n + Block, 0.0f);
     _bandRank.assign(3 * n + Block, 0);
+    _bandSlot.assign(3 * n + Block, 0);
 }
 
 void NeighbourIndex::FileIntoStrips(int32_t count) {
@@ -69,6 +86,7 @@ void NeighbourIndex::FileIntoStrips(int32_t count) {
             _bandY[at] = e.y;
             _bandD[at] = e.d;
             _bandRank[at] = static_cast<uint32_t>(r);
+            _bandSlot[at] = e.slot;
         }
     }
     for (uint32_t b = 0; b < StripBuckets; ++b) _bandCursor[b] = _bandStart[b];
@@ -104,6 +122,7 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
 
         uint16_t* listA = List(slotA);
         const Floats ax = Splat(entryA.x), ay = Splat(entryA.y), ad = Splat(entryA.d);
+        const Ints idA = Simd4::Splat(slotA);
         for (bool open = true; open && j < end; j += Block) {
             // Keys ascend, so the key window is a prefix of the block; lanes past the band's end are not its own.
             const uint32_t inWindow = LaneMask(Simd4::Load(&_bandD[j]) - ad <= hv);
@@ -112,18 +131,19 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
             const Floats dx = Simd4::Load(&_bandX[j]) - ax;
             const Floats dy = Simd4::Load(&_bandY[j]) - ay;
             const Floats s = dx * dx + dy * dy;
-            for (uint32_t hits = LaneMask(s < h2v) & prefix; hits != 0; hits &= hits - 1) {
+            uint32_t hits = LaneMask(s < h2v) & prefix;
+            if (hits == 0) continue;
+            // The pair records of all four lanes at once: i1 | i2 << 16, rNx, rNy, q.
+            const Floats r = PairDistances(s);
+            const Ints ids = idA | (Simd4::LoadInts(&_bandSlot[j]) << 16);
+            Floats records[Block];
+            Simd4::Transpose(reinterpret_cast<Floats>(ids), dx / r, dy / r, r * invH, records);
+            for (; hits != 0; hits &= hits - 1) {
                 const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(hits));
-                const int32_t slotB = _entries[_bandRank[j + lane]].slot;
+                const int32_t slotB = _bandSlot[j + lane];
                 uint16_t& countB = _counts[static_cast<size_t>(slotB)];
                 if (countB >= full) continue;
-                const float r = FluidMath::PairDistance(s[lane]);
-                FluidPair& pair = pairs[pairCount++];
-                pair.i1 = static_cast<uint16_t>(slotA);
-                pair.i2 = static_cast<uint16_t>(slotB);
-                pair.cachedValues.rNx = dx[lane] / r;
-                pair.cachedValues.rNy = dy[lane] / r;
-                pair.cachedValues.q = r * invH;
+                std::memcpy(&pairs[pairCount++], &records[lane], 16); // Q is left as it was
                 listA[countA++] = static_cast<uint16_t>(slotB);
                 List(slotB)[countB++] = static_cast<uint16_t>(slotA);
                 if (countA >= full || pairCount >= maxPairs) {

@@ -52,4 +52,5 @@ private:
     std::vector<float> _bandY;
     std::vector<float> _bandD;
     std::vector<uint32_t> _bandRank;
+    std::vector<int32_t> _bandSlot;
 };

@@ -24,6 +24,12 @@ inline Floats Load(const float* p) {
     return v;
 }
 
+inline Ints LoadInts(const int32_t* p) {
+    Ints v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 inline void Store(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
 
 inline Floats Splat(float f) { return Floats{f, f, f, f}; }
@@ -57,9 +63,6 @@ inline Floats Select(Ints mask, Floats a, Floats b) {
 // (a0 b0 a1 b1) and (a2 b2 a3 b3): four x and four y back to four (x, y) pairs.
 inline Floats InterleaveLow(Floats a, Floats b) { return __builtin_shufflevector(a, b, 0, 4, 1, 5); }
 inline Floats InterleaveHigh(Floats a, Floats b) { return __builtin_shufflevector(a, b, 2, 6, 3, 7); }
-// Lanes 0 and 1 swapped, and 2 and 3: a + SwapPairLanes(a) puts a0 + a1 in lanes 0 and 1 (addition commutes
-// exactly, so both lanes hold the same bits).
-inline Floats SwapPairLanes(Floats v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2); }
 // Lanes 2 and 3 moved down to 0 and 1 (the second pair of an interleaved vector).
 inline Floats HighPair(Floats v) { return __builtin_shufflevector(v, v, 2, 3, 2, 3); }
 // The even and the odd lanes of (a, b): four (x, y) pairs split into four x and four y.

@@ -2,7 +2,6 @@
 // Pair viscosity impulses over the last search's pairs.
 
 #include "native/FluidPlugin.h"
-#include "native/Simd4.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,12 +19,11 @@ public:
                float dt);
 
 private:
-    // Pairs come in runs sharing their first particle. The marks tell which group of runs last touched a
-    // slot: a run joins the group when it brings no particle the group (or the run itself) already has.
-    static constexpr int32_t RunsInFlight = 4;
-    bool Claim(const FluidPair* run, int32_t length, uint32_t mark);
+    // Pairs come in runs sharing their first particle, each run a chain of dependent updates. Two
+    // consecutive runs that share no particle commute, so they are worked through side by side; the marks
+    // tell which run last touched a slot.
+    bool Independent(const FluidPair* runA, int32_t lengthA, const FluidPair* runB, int32_t lengthB);
 
     std::vector<uint32_t> _marks;
-    std::vector<Simd4::Floats> _partners; // a group's partner velocities; a group has distinct partners
     uint32_t _generation = 0;
 };

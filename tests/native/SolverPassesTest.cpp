@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace {
@@ -91,6 +92,35 @@ TEST(SolverPasses, RelaxationMatchesPlainOracle) {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
         for (FluidParticle& p : s.particles) p.pos = FluidVec2{p.pos.x + jitter(rng), p.pos.y + jitter(rng)};
+        std::vector<std::vector<uint16_t>> lists;
+        for (int32_t i = 0; i < n; ++i) lists.emplace_back(index.List(i), index.List(i) + index.Count(i));
+        FluidSimulationPars pars = LiquidPars(n);
+        std::vector<FluidParticle> expected = s.particles;
+        PlainRelax(expected.data(), n, lists, index.InvH(), pars, 0.075f);
+        FluidSolver::Relax(s.particles.data(), n, index, pars, 0.075f);
+        ASSERT_TRUE(SameBytes(s.particles, expected));
+        for (int32_t i = 0; i < n; ++i)
+            ASSERT_EQ(std::vector<uint16_t>(index.List(i), index.List(i) + index.Count(i)), lists[static_cast<size_t>(i)]);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A neighbour gone to NaN keeps its place in the lists but exerts nothing, one gone to infinity is dropped;
+// the lists holding either take the entry-by-entry route, the others the four-at-a-time one.
+TEST(SolverPasses, RelaxationMatchesPlainOracleWithNonFiniteNeighbours) {
+    NeighbourIndex index;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const FluidVec2 broken[] = {{nan, 3.0f}, {inf, 0.0f}, {-inf, inf}, {nan, nan}};
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        const int32_t n = 600;
+        Searched s = SearchedCloud(seed, n, 40.0f, index);
+        s.particles[static_cast<size_t>(seed * 37)].pos = broken[seed % 4];
+        s.particles[static_cast<size_t>(seed * 53 + 1)].pos = broken[(seed + 1) % 4];
         std::vector<std::vector<uint16_t>> lists;
         for (int32_t i = 0; i < n; ++i) lists.emplace_back(index.List(i), index.List(i) + index.Count(i));
         FluidSimulationPars pars = LiquidPars(n);
