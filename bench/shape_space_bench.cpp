@@ -1,6 +1,10 @@
 // One ResolveFluidChipmunkCollisions pass over a level-sized scene: a 320 x 568 screen with 20 wall
 // polygons (boxes and tilted ledges split into triangles, as the collider export hands them over), a few
 // trigger items, and 4000 particles two units apart resting on the walls.
+//
+//   BM_ResolveFluidChipmunkCollisions   the colliders stand still (the space files its shapes once)
+//   BM_ResolveWithAMovingBody           one ledge slides a little before every pass, as a level behaviour
+//                                       moves it: the shapes are re-filed in every pass
 
 #include "native/FluidPlugin.h"
 
@@ -37,11 +41,14 @@ FluidVec2 Corner(const Ledge& l, float sx, float sy) {
     return {l.cx + x * c - y * s, l.cy + x * s + y * c};
 }
 
-void BuildSpace(const std::vector<Ledge>& ledges) {
+// Returns the bodies of the ledges, in order.
+std::vector<ShapeSpaceBody*> BuildSpace(const std::vector<Ledge>& ledges) {
     RecreateChipmunkSpace();
+    std::vector<ShapeSpaceBody*> bodies;
     for (size_t i = 0; i < ledges.size(); ++i) {
         const Ledge& l = ledges[i];
         ShapeSpaceBody* body = AddChipmunkBody();
+        bodies.push_back(body);
         const FluidVec2 quad[] = {Corner(l, -1, -1), Corner(l, -1, 1), Corner(l, 1, 1), Corner(l, 1, -1)};
         if (l.angle == 0.0f) {
             AddChipmunkPolyShape(body, quad, 4, {0, 0}, false);
@@ -58,6 +65,7 @@ void BuildSpace(const std::vector<Ledge>& ledges) {
         AddChipmunkCircleShape(item, 12.0f, {40.0f + 45.0f * static_cast<float>(i), 120.0f + 60.0f * static_cast<float>(i)},
                                true);
     }
+    return bodies;
 }
 
 // Rows of particles standing on the top side of each ledge, R above it, until the count is reached.
@@ -81,20 +89,29 @@ std::vector<FluidParticle> RestingParticles(const std::vector<Ledge>& ledges) {
     return particles;
 }
 
-void BM_ResolveFluidChipmunkCollisions(benchmark::State& state) {
+void RunPasses(benchmark::State& state, bool moveALedge) {
     const std::vector<Ledge> ledges = Level();
-    BuildSpace(ledges);
+    const std::vector<ShapeSpaceBody*> bodies = BuildSpace(ledges);
     std::vector<FluidParticle> particles = RestingParticles(ledges);
     FluidSimulationPars pars{};
     pars.capacity = ParticleCount;
     pars.r = ParticleR;
+    float offset = 0.0f;
     for (auto _ : state) {
+        if (moveALedge) {
+            offset = offset > 0.0f ? 0.0f : 0.05f; // back and forth, so the resting particles stay put
+            UpdateChipmunkBodyTransform(bodies[5], {offset, 0.0f}, 0.0f, 1);
+        }
         ResolveFluidChipmunkCollisions(particles.data(), ParticleCount, &pars, 1.0f / 120.0f);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * ParticleCount);
 }
+
+void BM_ResolveFluidChipmunkCollisions(benchmark::State& state) { RunPasses(state, false); }
+void BM_ResolveWithAMovingBody(benchmark::State& state) { RunPasses(state, true); }
 BENCHMARK(BM_ResolveFluidChipmunkCollisions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResolveWithAMovingBody)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "native/ShapeSpaceMath.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace ShapeSpaceMath;
 
@@ -12,6 +14,15 @@ namespace {
 constexpr float ContactEpsilon = 1e-5f;
 // Starting best squared distance of the nearest-shape search.
 constexpr float FarSquared = 1e8f;
+
+// The nearest solid within 2R only moves the particle when it is nearer than R (or contains it, or lies
+// within the contact epsilon of it), and such a shape's box overlaps pos ± R; any farther winner leaves
+// the particle as it is. So searching from pos within R gives the same result as within 2R, with fewer
+// shapes tested. That needs R² above the epsilon: for a tinier R the full reach is searched.
+float PushReach(float radius) { return radius * radius > ContactEpsilon ? radius : 2.0f * radius; }
+
+// Reaches for filing: a negative or NaN radius reaches nothing.
+float FilingReach(float reach) { return reach > 0.0f ? reach : 0.0f; }
 
 } // namespace
 
@@ -34,10 +45,11 @@ ShapeSpaceShape* ShapeSpace::AddShape(const ShapeSpaceShape& shape, bool isTrigg
     return added;
 }
 
-ShapeSpace::Nearest ShapeSpace::NearestSolid(FluidVec2 p, float reach) {
+ShapeSpace::Nearest ShapeSpace::NearestSolid(int32_t cell, FluidVec2 p, float reach, float matters) const {
     Nearest nearest;
     float bestSq = FarSquared;
-    _solid.Query(ShapeSpaceBox::Around(p, reach), [&](const ShapeSpaceShape& shape) {
+    _solid.VisitAround(cell, p, reach, [&](const ShapeSpaceShape& shape) {
+        if (shape.CertainlyBeyond(p, matters)) return;
         const ShapeSpaceClosest c = shape.Closest(p);
         if (c.inside) { // inside wins at once; among several, the last one met
             bestSq = 0.0f;
@@ -54,22 +66,24 @@ ShapeSpace::Nearest ShapeSpace::NearestSolid(FluidVec2 p, float reach) {
     return nearest;
 }
 
-void ShapeSpace::RecordTriggerContacts(FluidParticle& particle, float radius, size_t limit) {
+void ShapeSpace::RecordTriggerContacts(FluidParticle& particle, int32_t cell, float radius, size_t limit) {
     const FluidVec2 p = particle.pos;
     // Only shapes within R can record the particle, and their boxes overlap p ± R, so the narrower box
     // finds the same contacts as one of 2R while testing fewer shapes.
-    _trigger.Query(ShapeSpaceBox::Around(p, radius), [&](const ShapeSpaceShape& shape) {
+    _trigger.VisitAround(cell, p, radius, [&](const ShapeSpaceShape& shape) {
         if (shape.Kind() == ShapeSpaceShapeKind::Segment) return; // trigger segments record nothing
+        if (shape.CertainlyBeyond(p, radius)) return;
         const ShapeSpaceClosest c = shape.Closest(p);
         if (c.inside || LengthSquared(p - c.point) <= radius * radius) shape.Body()->RecordContact(&particle, limit);
     });
 }
 
-void ShapeSpace::PushOut(FluidParticle& particle, float radius, size_t limit) {
-    // The nearest solid within 2R only moves the particle when it is nearer than R (or contains it), and
-    // such a shape's box overlaps pos ± R; any farther winner leaves the particle as it is. So searching
-    // within R gives the same result as within 2R, with fewer shapes tested.
-    const Nearest hit = NearestSolid(particle.pos, radius);
+void ShapeSpace::PushOut(FluidParticle& particle, int32_t cell, float radius, size_t limit) {
+    // Only a shape inside which pos lies, or nearer than R (or than the contact epsilon), can end up moving
+    // or recording the particle: if the nearest one is farther, nothing happens, whichever it is. So
+    // shapes certainly beyond that distance are skipped.
+    const float matters = std::sqrt(std::max(radius * radius, ContactEpsilon));
+    const Nearest hit = NearestSolid(cell, particle.pos, PushReach(radius), matters);
     if (hit.shape == nullptr) return;
     FluidVec2 c = hit.point;
     FluidVec2 d = particle.pos - c;
@@ -78,7 +92,11 @@ void ShapeSpace::PushOut(FluidParticle& particle, float radius, size_t limit) {
     if (s < ContactEpsilon) {
         // Inside a solid: leave the way the particle came in, from the surface nearest to where it was.
         // From prevPos the full reach counts: any surface within 2R becomes the exit point.
-        const Nearest from = NearestSolid(particle.prevPos, 2.0f * radius);
+        const int32_t fromCell = _solid.Cells().OccupiedCellAt(particle.prevPos);
+        if (fromCell < 0) return;
+        // Here any shape within reach may give the exit point, however far.
+        const Nearest from =
+            NearestSolid(fromCell, particle.prevPos, 2.0f * radius, std::numeric_limits<float>::infinity());
         if (from.shape == nullptr) return;
         c = from.point;
         d = particle.prevPos - c;
@@ -96,17 +114,22 @@ void ShapeSpace::PushOut(FluidParticle& particle, float radius, size_t limit) {
 }
 
 void ShapeSpace::ResolveCollisions(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars) {
-    for (const std::unique_ptr<ShapeSpaceShape>& shape : _shapes) shape->Refresh();
-    _solid.Rebuild();
-    _trigger.Rebuild();
+    const float radius = pars.r;
+    // Solid queries reach 2R from prevPos and PushReach from pos; trigger queries reach R.
+    _solid.Update(FilingReach(2.0f * radius), FilingReach(PushReach(radius)));
+    _trigger.Update(FilingReach(radius), FilingReach(radius));
     for (const std::unique_ptr<ShapeSpaceBody>& body : _bodies) body->ClearContacts();
 
     const size_t limit = static_cast<size_t>(std::max(pars.capacity, 0));
-    const float radius = pars.r;
+    const ShapeSpaceIndex::Grid triggerCells = _trigger.Cells();
+    const ShapeSpaceIndex::Grid solidCells = _solid.Cells();
     for (int32_t i = 0; i < count; ++i) {
         FluidParticle& particle = particles[i];
         if (particle.freezed != 0) continue;
-        RecordTriggerContacts(particle, radius, limit);
-        PushOut(particle, radius, limit);
+        // Most particles are over cells that list no shape: two table lookups and they are done.
+        const int32_t triggerCell = triggerCells.NearCellAt(particle.pos);
+        if (triggerCell >= 0) RecordTriggerContacts(particle, triggerCell, radius, limit);
+        const int32_t solidCell = solidCells.NearCellAt(particle.pos);
+        if (solidCell >= 0) PushOut(particle, solidCell, radius, limit);
     }
 }

@@ -14,12 +14,6 @@
 
 class ShapeSpace {
 public:
-    // Cell sizes of the two indexes, world units. Solid shapes are walls, ledges and drawn strokes packed
-    // into a 320 x 568 screen: cells of 64 keep a bucket's list to the few shapes near a particle (larger
-    // cells measured about 10% slower per pass). Triggers are a handful of items.
-    static constexpr float SolidCellSize = 64.0f;
-    static constexpr float TriggerCellSize = 100.0f;
-
     ShapeSpace();
 
     ShapeSpaceBody* AddBody();
@@ -38,14 +32,17 @@ private:
         FluidVec2 point{0.0f, 0.0f};
     };
 
-    // The solid shape nearest to p within `reach` (world units) and its closest point; the point is p
-    // itself when p is inside or within 1e-5 squared of the surface.
-    Nearest NearestSolid(FluidVec2 p, float reach);
-    void RecordTriggerContacts(FluidParticle& particle, float radius, size_t limit);
-    void PushOut(FluidParticle& particle, float radius, size_t limit);
+    // The solid shape nearest to p within `reach` (world units, at most twice the pass's radius) and its
+    // closest point; the point is p itself when p is inside or within 1e-5 squared of the surface. `cell`
+    // is the solid index's cell under p (ShapeSpaceIndex::Grid). Shapes certainly farther than `matters`
+    // from p are passed over: the caller has no use for them even as the nearest.
+    Nearest NearestSolid(int32_t cell, FluidVec2 p, float reach, float matters) const;
+    // Both take their index's near cell under the particle's position (Grid::NearCellAt, >= 0).
+    void RecordTriggerContacts(FluidParticle& particle, int32_t cell, float radius, size_t limit);
+    void PushOut(FluidParticle& particle, int32_t cell, float radius, size_t limit);
 
-    ShapeSpaceIndex _solid{SolidCellSize};
-    ShapeSpaceIndex _trigger{TriggerCellSize};
+    ShapeSpaceIndex _solid;
+    ShapeSpaceIndex _trigger;
     // Handles are pointers, so bodies and shapes never move once created.
     std::vector<std::unique_ptr<ShapeSpaceBody>> _bodies;
     std::vector<std::unique_ptr<ShapeSpaceShape>> _shapes; // by id: ids count from 0 in each space

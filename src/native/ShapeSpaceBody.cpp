@@ -14,6 +14,7 @@ void ShapeSpaceBody::SetPose(FluidVec2 position, float angle, bool active) {
     _cos = std::cos(angle);
     _sin = std::sin(angle);
     _active = active ? 1 : 0;
+    ++_poseRevision;
 }
 
 FluidVec2 ShapeSpaceBody::ToWorld(FluidVec2 local) const { return _position + Rotate(local, _cos, _sin); }

@@ -18,6 +18,8 @@ struct ShapeSpaceBody {
     FluidVec2 ToWorld(FluidVec2 local) const;
 
     bool IsActive() const { return _active != 0; }
+    // Counts pose updates, so shapes can tell whether their world form is still current.
+    uint32_t PoseRevision() const { return _poseRevision; }
 
     // Appends a contact unless the list already holds `limit` entries: the caller's output buffer has room
     // for the particle capacity only, and a particle touching several shapes of one body is listed once per
@@ -34,5 +36,6 @@ private:
     float _cos = 1.0f;
     float _sin = 0.0f;
     int32_t _active = 1;
+    uint32_t _poseRevision = 0;
     std::vector<FluidParticle*> _collided;
 };

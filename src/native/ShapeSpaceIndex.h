@@ -1,116 +1,129 @@
 #pragma once
-// Broadphase of the shape space: a spatial hash of shape bounding boxes over a uniform grid.
+// Broadphase of the shape space: a dense grid over the shapes, in which each cell lists the shapes whose
+// bounding box, grown by the filing reach, covers part of the cell.
 //
-// Every shape is filed under each grid cell its box covers (cells hash into BucketCount buckets, and a
-// shape is filed at most once per bucket); a query visits the buckets under the query box and reports
-// every shape whose box overlaps it, once. Visiting order is deterministic: cells by row then column,
-// and within a bucket the order in which the shapes were added.
+// Because the lists hold grown boxes, a query of a point p within any reach up to the filing reach needs
+// the one cell under p: every shape whose box overlaps p ± reach has its grown box over p. A point off the
+// grid, or over an empty cell (the inside of a resting pool), is done after one lookup. Within a cell the
+// shapes are listed in the order they were added, so queries meet shapes in that order and never twice.
+//
+// The grid is re-filed only when a shape was added, a body moved or changed its active flag, or the reach
+// changed; a level whose colliders stand still files once.
 
 #include "native/ShapeSpaceBox.h"
 #include "native/ShapeSpaceShape.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
 class ShapeSpaceIndex {
 public:
-    // The smallest prime not below 1000. A compile-time constant, so that the bucket of a cell costs a
-    // multiplication instead of a division.
-    static constexpr int32_t BucketCount = 1543;
+    // Where the cells lie: a small value a pass copies, so that its per-particle lookups keep it in
+    // registers instead of reloading it around every call.
+    struct Grid {
+        float originX = 0.0f, originY = 0.0f; // world position of the lower left corner
+        float invCellSize = 0.0f;             // 1 / cell size, per world unit
+        int32_t columns = 0, rows = 0;        // 0 when no shape is filed
+        float columnLimit = 0.0f, rowLimit = 0.0f; // columns and rows as floats
+        // Bit c set when cell c (row-major) lists a shape; in `near`, when a shape's box grown by just the
+        // near reach covers part of the cell.
+        const uint64_t* occupied = nullptr;
+        const uint64_t* near = nullptr;
 
-    // cellSize in world units.
-    explicit ShapeSpaceIndex(float cellSize);
+        // Grid coordinates of a point before flooring; monotonic in each coordinate, so that a point
+        // inside a grown box never maps to a cell outside the box's cells.
+        float X(float v) const { return (v - originX) * invCellSize; }
+        float Y(float v) const { return (v - originY) * invCellSize; }
+        size_t Cell(int32_t x, int32_t y) const {
+            return static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
+        }
+        // The cell under p when it lists any shape, else -1 (p off the grid, NaN, or over an empty cell).
+        int32_t OccupiedCellAt(FluidVec2 p) const { return CellAt(p, occupied); }
+        // The same for queries of up to the near reach.
+        int32_t NearCellAt(FluidVec2 p) const { return CellAt(p, near); }
 
-    void Add(ShapeSpaceShape* shape);
-
-    // Re-files the shapes of active bodies from their current boxes; shapes of inactive bodies are left
-    // out, so no query sees them until their body is active again.
-    void Rebuild();
-
-    // Calls visit(shape) for every filed shape whose box overlaps `box`, each at most once.
-    template <typename Visit> void Query(const ShapeSpaceBox& box, Visit&& visit);
-
-private:
-    struct CellRange {
-        int32_t x0, y0, x1, y1;
-        bool Single() const { return x0 == x1 && y0 == y1; }
-        bool CoversAllBuckets() const {
-            return static_cast<int64_t>(x1 - x0 + 1) * static_cast<int64_t>(y1 - y0 + 1) >= BucketCount;
+    private:
+        int32_t CellAt(FluidVec2 p, const uint64_t* bits) const {
+            const float gx = X(p.x), gy = Y(p.y);
+            if (!(gx >= 0.0f && gx < columnLimit && gy >= 0.0f && gy < rowLimit)) return -1;
+            const size_t cell = Cell(static_cast<int32_t>(gx), static_cast<int32_t>(gy));
+            return ((bits[cell >> 6] >> (cell & 63)) & 1u) != 0 ? static_cast<int32_t>(cell) : -1;
         }
     };
 
-    // A filed shape with a copy of its box, so that scanning a bucket reads memory in order.
+    void Add(ShapeSpaceShape* shape);
+
+    // Refreshes the world form of every shape whose body moved since its last refresh, and re-files the
+    // shapes of active bodies for queries of up to `reach` world units when anything changed; cells for
+    // queries of up to `nearReach` (at most `reach`) are marked apart, so that the many queries of the
+    // shorter reach skip the cells only the longer one needs. Shapes of inactive bodies are left out, so
+    // no query sees them until their body is active again.
+    void Update(float reach, float nearReach);
+
+    // Valid until the next Update.
+    const Grid& Cells() const { return _grid; }
+
+    // Calls visit(shape), in the order the shapes were added, for every filed shape whose box overlaps
+    // p ± reach; reach must not exceed the reach of the last Update. `cell` is the occupied cell under p
+    // (Grid::OccupiedCellAt, >= 0, or Grid::NearCellAt when reach is at most the near reach).
+    template <typename Visit> void VisitAround(int32_t cell, FluidVec2 p, float reach, Visit&& visit) const;
+
+private:
+    // A filed shape with a copy of its box, so that scanning a cell reads memory in order.
     struct Entry {
         ShapeSpaceBox box;
         int32_t shape; // position in _shapes
     };
+    // Cells x0..x1, y0..y1 (inclusive) under a shape's grown box.
+    struct CellRange {
+        int32_t x0, y0, x1, y1;
+    };
 
-    // Cell coordinates are clamped to this magnitude so that far-away or non-finite points still map to
-    // a valid integer cell (such boxes simply overlap nothing).
-    static constexpr float MaxCell = 268435456.0f; // 2^28
+    // Boxes are clamped to this magnitude so that huge or infinite ones still give a finite grid. A query
+    // point beyond it lies off the grid: it could only meet shapes that reach as far themselves.
+    static constexpr float MaxCoordinate = 1e37f;
+    // The grid aims at about this many cells, and the cell size doubles while the shapes would make more
+    // than this many entries: both bound the cost of re-filing when bodies move.
+    static constexpr int32_t TargetCells = 8192;
+    static constexpr int64_t EntryBudget = 16384;
 
-    // floor(v / cellSize) as an integer, without a library call.
-    int32_t CellOf(float v) const {
-        const float c = v * _invCellSize;
-        if (!(c > -MaxCell)) return -static_cast<int32_t>(MaxCell); // also catches NaN
-        if (c > MaxCell) return static_cast<int32_t>(MaxCell);
-        const int32_t t = static_cast<int32_t>(c); // truncates towards zero
-        return static_cast<float>(t) > c ? t - 1 : t;
+    static float Clamped(float v) { return std::max(std::min(v, MaxCoordinate), -MaxCoordinate); }
+    static ShapeSpaceBox Clamped(const ShapeSpaceBox& b) {
+        return {Clamped(b.left), Clamped(b.bottom), Clamped(b.right), Clamped(b.top)};
     }
-    CellRange Cells(const ShapeSpaceBox& box) const {
-        return {CellOf(box.left), CellOf(box.bottom), CellOf(box.right), CellOf(box.top)};
-    }
-    static int32_t Bucket(int32_t cx, int32_t cy) {
-        const uint32_t h = (static_cast<uint32_t>(cx) * 73856093u) ^ (static_cast<uint32_t>(cy) * 19349663u);
-        return static_cast<int32_t>(h % static_cast<uint32_t>(BucketCount));
-    }
-    // Calls file(bucket) for every bucket under the range: every bucket once when the range covers at
-    // least as many cells as there are buckets, otherwise once per cell.
-    template <typename File> static void ForEachBucket(const CellRange& range, File&& file);
 
-    float _invCellSize;
+    void Refile(float reach, float nearReach);
+    // Chooses the cell size and the grid dimensions from the grown boxes in _grown.
+    void ChooseGrid(float reach, const ShapeSpaceBox& bounds);
+    CellRange CellsUnder(const ShapeSpaceBox& grown) const;
+
     std::vector<ShapeSpaceShape*> _shapes; // in the order added
-    // Bucket b holds _entries[_bucketStart[b] .. _bucketStart[b + 1]).
-    std::vector<int32_t> _bucketStart;
+    bool _dirty = false;                   // a shape was added since the last filing
+    float _reach = -1.0f;                  // reaches of the last filing; none yet
+    float _nearReach = -1.0f;
+
+    Grid _grid;
+    // Cell c holds _entries[_cellStart[c] .. _cellStart[c + 1]).
+    std::vector<int32_t> _cellStart{0};
     std::vector<Entry> _entries;
-    // Rebuild: the last shape filed in each bucket, so a shape whose cells share a bucket is filed once.
-    std::vector<int32_t> _lastFiled;
-    // A shape was already reported by the current query when its stamp equals _queryStamp.
-    std::vector<uint32_t> _stamps;
-    uint32_t _queryStamp = 0;
+    // Most queries come from the inside of the liquid, over empty cells: a bit per cell answers them
+    // from a table small enough to stay in the first-level cache beside the streamed particles.
+    std::vector<uint64_t> _occupied;
+    std::vector<uint64_t> _near;
+    // Filing scratch, kept for reuse: grown boxes of the filed shapes and their positions in _shapes.
+    std::vector<ShapeSpaceBox> _grown;
+    std::vector<int32_t> _filed;
 };
 
-template <typename File> void ShapeSpaceIndex::ForEachBucket(const CellRange& range, File&& file) {
-    if (range.CoversAllBuckets()) {
-        for (int32_t b = 0; b < BucketCount; ++b) file(b);
-        return;
+template <typename Visit>
+void ShapeSpaceIndex::VisitAround(int32_t cell, FluidVec2 p, float reach, Visit&& visit) const {
+    assert(!(reach > _reach));
+    const ShapeSpaceBox box = ShapeSpaceBox::Around(p, reach);
+    const size_t c = static_cast<size_t>(cell);
+    for (int32_t e = _cellStart[c], end = _cellStart[c + 1]; e < end; ++e) {
+        const Entry& entry = _entries[static_cast<size_t>(e)];
+        if (entry.box.Overlaps(box)) visit(*_shapes[static_cast<size_t>(entry.shape)]);
     }
-    for (int32_t cy = range.y0; cy <= range.y1; ++cy)
-        for (int32_t cx = range.x0; cx <= range.x1; ++cx) file(Bucket(cx, cy));
-}
-
-template <typename Visit> void ShapeSpaceIndex::Query(const ShapeSpaceBox& box, Visit&& visit) {
-    const CellRange range = Cells(box);
-    if (range.Single()) { // the usual case: one bucket, where no shape is filed twice
-        const int32_t bucket = Bucket(range.x0, range.y0);
-        for (int32_t e = _bucketStart[bucket], end = _bucketStart[bucket + 1]; e < end; ++e) {
-            const Entry& entry = _entries[static_cast<size_t>(e)];
-            if (entry.box.Overlaps(box)) visit(*_shapes[static_cast<size_t>(entry.shape)]);
-        }
-        return;
-    }
-    if (++_queryStamp == 0) { // wrapped: old stamps could read as current
-        std::fill(_stamps.begin(), _stamps.end(), 0u);
-        _queryStamp = 1;
-    }
-    ForEachBucket(range, [&](int32_t bucket) {
-        for (int32_t e = _bucketStart[bucket], end = _bucketStart[bucket + 1]; e < end; ++e) {
-            const Entry& entry = _entries[static_cast<size_t>(e)];
-            uint32_t& stamp = _stamps[static_cast<size_t>(entry.shape)];
-            if (stamp == _queryStamp || !entry.box.Overlaps(box)) continue;
-            stamp = _queryStamp;
-            visit(*_shapes[static_cast<size_t>(entry.shape)]);
-        }
-    });
 }

@@ -3,6 +3,7 @@
 #include "native/ShapeSpaceBody.h"
 #include "native/ShapeSpaceMath.h"
 
+#include <cmath>
 #include <limits>
 
 using namespace ShapeSpaceMath;
@@ -43,11 +44,41 @@ ShapeSpaceShape ShapeSpaceShape::Polygon(ShapeSpaceBody* body, int32_t id, const
     ShapeSpaceShape shape(ShapeSpaceShapeKind::Polygon, body, id, 0.0f);
     shape._local.reserve(numVerts > 0 ? static_cast<size_t>(numVerts) : 0);
     for (int32_t i = 0; i < numVerts; ++i) shape._local.push_back(verts[i] + offset);
+    shape.FindConvexity();
     shape.Refresh();
     return shape;
 }
 
+void ShapeSpaceShape::FindConvexity() {
+    // Convex and simple: every turn goes the same way (straight runs allowed) and the turns add up to one
+    // full turn, not two or more as in a star.
+    const size_t n = _local.size();
+    if (n < 3) return;
+    float sense = 0.0f;
+    double turning = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const FluidVec2 in = _local[i] - _local[(i + n - 1) % n];
+        const FluidVec2 out = _local[(i + 1) % n] - _local[i];
+        const float cross = Cross(in, out);
+        if (cross != 0.0f) {
+            const float s = cross > 0.0f ? 1.0f : -1.0f;
+            if (sense != 0.0f && s != sense) return;
+            sense = s;
+        }
+        turning += std::atan2(static_cast<double>(cross), static_cast<double>(Dot(in, out)));
+    }
+    _convex = sense != 0.0f && std::fabs(std::fabs(turning) - 6.283185307179586) < 0.5;
+    _turn = sense;
+}
+
+bool ShapeSpaceShape::RefreshIfMoved() {
+    if (_poseRevision == _body->PoseRevision()) return false;
+    Refresh();
+    return true;
+}
+
 void ShapeSpaceShape::Refresh() {
+    _poseRevision = _body->PoseRevision();
     _world.resize(_local.size());
     for (size_t i = 0; i < _local.size(); ++i) _world[i] = _body->ToWorld(_local[i]);
 
@@ -63,8 +94,23 @@ void ShapeSpaceShape::Refresh() {
     for (size_t i = 0; i < n; ++i) {
         const FluidVec2 delta = _world[i + 1 < n ? i + 1 : 0] - _world[i];
         const float lengthSq = LengthSquared(delta);
-        _edges[i] = {_world[i], delta, lengthSq > 0.0f ? 1.0f / lengthSq : 0.0f};
+        FluidVec2 normal{0.0f, 0.0f};
+        if (_convex && lengthSq > 0.0f) normal = FluidVec2{delta.y * _turn, -delta.x * _turn} / std::sqrt(lengthSq);
+        _edges[i] = {_world[i], delta, lengthSq > 0.0f ? 1.0f / lengthSq : 0.0f, normal, Dot(normal, _world[i])};
     }
+    // Float errors of the edge distances and of Closest grow with the coordinates (a few 1e-7 of them);
+    // a thousand times that keeps the skip certain.
+    _slack = 1e-4f * (std::fabs(_box.left) + std::fabs(_box.right) + std::fabs(_box.bottom) + std::fabs(_box.top));
+}
+
+bool ShapeSpaceShape::CertainlyBeyond(FluidVec2 p, float distance) const {
+    if (!_convex) return false;
+    // The polygon lies within every edge's inner half-plane, so p is at least as far from it as beyond
+    // any edge's line.
+    const float limit = distance + 1e-4f * (distance + std::fabs(p.x) + std::fabs(p.y)) + _slack;
+    for (const Edge& edge : _edges)
+        if (Dot(edge.normal, p) - edge.offset > limit) return true;
+    return false;
 }
 
 ShapeSpaceClosest ShapeSpaceShape::Closest(FluidVec2 p) const {

@@ -30,8 +30,16 @@ struct ShapeSpaceShape {
 
     // Recomputes the world form and the bounding box from the body's current pose.
     void Refresh();
+    // Refresh() if the body's pose was updated since the last one; whether it did.
+    bool RefreshIfMoved();
 
     ShapeSpaceClosest Closest(FluidVec2 p) const;
+
+    // True only when p is certainly outside the shape and farther than `distance` from it, with room to
+    // spare for rounding, so that Closest(p) would report neither inside nor a surface point within
+    // `distance`: queries skip such shapes without the full test. Answers for convex polygons, from their
+    // edge lines; false (unsure) for other shapes.
+    bool CertainlyBeyond(FluidVec2 p, float distance) const;
 
     ShapeSpaceShapeKind Kind() const { return _kind; }
     ShapeSpaceBody* Body() const { return _body; }
@@ -40,11 +48,19 @@ struct ShapeSpaceShape {
 
 private:
     ShapeSpaceShape(ShapeSpaceShapeKind kind, ShapeSpaceBody* body, int32_t id, float radius);
+    void FindConvexity();
 
     ShapeSpaceShapeKind _kind;
     ShapeSpaceBody* _body;
     int32_t _id;
     float _radius; // circle and capsule radius, world units; 0 for polygons
+    uint32_t _poseRevision = 0; // the body's pose revision at the last refresh
+    // Polygons: whether the outline is convex and simple, and its turning sense (+1 counter-clockwise,
+    // -1 clockwise). A rigid pose keeps both, so they are found once, from the local vertices.
+    bool _convex = false;
+    float _turn = 0.0f;
+    // Rounding allowance of CertainlyBeyond for this shape's coordinates (world units).
+    float _slack = 0.0f;
     // Circle: the centre; segment: the two end points; polygon: the vertices.
     std::vector<FluidVec2> _local;
     std::vector<FluidVec2> _world;
@@ -54,6 +70,10 @@ private:
         FluidVec2 a;
         FluidVec2 delta;    // to the next vertex
         float invLengthSq; // 1 / |delta|², or 0 for a zero-length edge
+        // Convex polygons: unit normal pointing out of the polygon and its offset (normal · a), so that
+        // normal · p - offset is p's distance beyond the edge's line; zero for a zero-length edge.
+        FluidVec2 normal;
+        float offset;
     };
     std::vector<Edge> _edges;
     ShapeSpaceBox _box;

@@ -4,12 +4,15 @@
 #include "native/FluidPlugin.h"
 #include "native/ShapeSpaceIndex.h"
 #include "native/ShapeSpaceBody.h"
+#include "native/ShapeSpaceMath.h"
+#include "native/ShapeSpaceShape.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
-#include <set>
 #include <vector>
 
 namespace {
@@ -335,9 +338,217 @@ TEST_F(ShapeSpaceSolver, FullStepRunsTheShapePass) {
     EXPECT_EQ(Contacts(body), std::vector<int32_t>{});
 }
 
+// The collision pass written out plainly: every shape of the space tested against every particle in the
+// order the shapes were added, each query within the full 2R. The space's pass must give the same
+// positions, freezes and contact lists, bit for bit, whatever its broadphase skips.
+class ReferencePass {
+public:
+    void Add(ShapeSpaceShape* shape, bool isTrigger) { _shapes.push_back({shape, isTrigger}); }
+
+    // Run after the space's own pass, which refreshed the shapes' world forms for the current poses.
+    void Resolve(std::vector<FluidParticle>& particles, const FluidSimulationPars& pars) {
+        using namespace ShapeSpaceMath;
+        const float r = pars.r;
+        contacts.clear();
+        const auto record = [&](const ShapeSpaceShape& shape, const FluidParticle& p) {
+            std::vector<int32_t>& list = contacts[shape.Body()];
+            if (list.size() < static_cast<size_t>(pars.capacity)) list.push_back(p.index);
+        };
+        const auto candidates = [&](FluidVec2 p, bool triggers, auto&& visit) {
+            const ShapeSpaceBox box = ShapeSpaceBox::Around(p, 2.0f * r);
+            for (const Filed& f : _shapes)
+                if (f.isTrigger == triggers && f.shape->Body()->IsActive() && f.shape->Box().Overlaps(box))
+                    visit(*f.shape);
+        };
+        struct Nearest {
+            const ShapeSpaceShape* shape = nullptr;
+            FluidVec2 point{0, 0};
+        };
+        const auto nearest = [&](FluidVec2 p) {
+            Nearest n;
+            float bestSq = 1e8f;
+            candidates(p, false, [&](const ShapeSpaceShape& shape) {
+                const ShapeSpaceClosest c = shape.Closest(p);
+                if (c.inside) {
+                    bestSq = 0.0f;
+                    n = {&shape, p};
+                } else if (LengthSquared(p - c.point) < bestSq) {
+                    bestSq = LengthSquared(p - c.point);
+                    n = {&shape, c.point};
+                }
+            });
+            if (bestSq < 1e-5f) n.point = p;
+            return n;
+        };
+        for (FluidParticle& p : particles) {
+            if (p.freezed != 0) continue;
+            candidates(p.pos, true, [&](const ShapeSpaceShape& shape) {
+                if (shape.Kind() == ShapeSpaceShapeKind::Segment) return;
+                const ShapeSpaceClosest c = shape.Closest(p.pos);
+                if (c.inside || LengthSquared(p.pos - c.point) <= r * r) record(shape, p);
+            });
+            const Nearest hit = nearest(p.pos);
+            if (hit.shape == nullptr) continue;
+            FluidVec2 c = hit.point;
+            FluidVec2 d = p.pos - c;
+            float sq = LengthSquared(d);
+            if (sq < 1e-5f) {
+                const Nearest from = nearest(p.prevPos);
+                if (from.shape == nullptr) continue;
+                c = from.point;
+                d = p.prevPos - c;
+                if (LengthSquared(d) < 1e-5f) {
+                    p.freezed = 1;
+                    continue;
+                }
+                sq = r * r - 1e-5f;
+            }
+            if (sq > 1e-5f && sq < r * r) {
+                p.pos = c + (d * r) / std::sqrt(LengthSquared(d));
+                record(*hit.shape, p);
+            }
+        }
+    }
+
+    std::map<const ShapeSpaceBody*, std::vector<int32_t>> contacts;
+
+private:
+    struct Filed {
+        ShapeSpaceShape* shape;
+        bool isTrigger;
+    };
+    std::vector<Filed> _shapes;
+};
+
+// Runs one pass through the space and through the reference on copies of the same particles, compares
+// them, and leaves the space's result in `particles`.
+void ExpectSameAsReference(ReferencePass& reference, const std::vector<ShapeSpaceBody*>& bodies,
+                           std::vector<FluidParticle>& particles, const FluidSimulationPars& pars) {
+    std::vector<FluidParticle> expected = particles;
+    FluidSimulationPars p = pars;
+    ResolveFluidChipmunkCollisions(particles.data(), static_cast<int32_t>(particles.size()), &p, 0.0f);
+    reference.Resolve(expected, pars);
+    size_t moved = 0;
+    for (size_t i = 0; i < particles.size(); ++i) {
+        ASSERT_EQ(particles[i].pos.x, expected[i].pos.x) << "particle " << i;
+        ASSERT_EQ(particles[i].pos.y, expected[i].pos.y) << "particle " << i;
+        ASSERT_EQ(particles[i].freezed, expected[i].freezed) << "particle " << i;
+        moved += expected[i].pos.x != expected[i].prevPos.x || expected[i].pos.y != expected[i].prevPos.y;
+    }
+    for (size_t b = 0; b < bodies.size(); ++b)
+        ASSERT_EQ(Contacts(bodies[b]), reference.contacts[bodies[b]]) << "body " << b;
+    EXPECT_GT(moved, 0u); // the scene does exercise the push-out
+}
+
+FluidVec2 Jitter(std::mt19937& rng, FluidVec2 p, float by) {
+    std::uniform_real_distribution<float> u(-by, by);
+    return {p.x + u(rng), p.y + u(rng)};
+}
+
+// A level's container as the collider export hands it over: a floor of slabs, wall pieces up the sides
+// and tilted ledges, each a body with its quad split into two triangles; a few trigger items; a pool of
+// particles resting on the floor, some pushed into the walls.
+TEST_F(ShapeSpacePushOut, LevelSceneMatchesThePlainPass) {
+    RecreateChipmunkSpace();
+    ReferencePass reference;
+    std::vector<ShapeSpaceBody*> bodies;
+    const auto quad = [&](FluidVec2 a, FluidVec2 b, FluidVec2 c, FluidVec2 d, bool trigger) {
+        bodies.push_back(AddChipmunkBody());
+        const FluidVec2 t1[] = {a, b, c}, t2[] = {a, c, d};
+        reference.Add(AddChipmunkPolyShape(bodies.back(), t1, 3, {0, 0}, trigger), trigger);
+        reference.Add(AddChipmunkPolyShape(bodies.back(), t2, 3, {0, 0}, trigger), trigger);
+    };
+    constexpr float left = -150, right = 150, floor = -270, thick = 10;
+    for (int32_t i = 0; i < 8; ++i) {
+        const float x0 = left + 37.5f * static_cast<float>(i), x1 = x0 + 37.5f;
+        quad({x0, floor - thick}, {x0, floor}, {x1, floor}, {x1, floor - thick}, false);
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+        const float y0 = floor - thick + 100.0f * static_cast<float>(i), y1 = y0 + 100;
+        quad({left - thick, y0}, {left - thick, y1}, {left, y1}, {left, y0}, false);
+        quad({right, y0}, {right, y1}, {right + thick, y1}, {right + thick, y0}, false);
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f, x = side * 110, y = 40.0f + 60.0f * static_cast<float>(i);
+        quad({x - 30, y + 10 * side}, {x - 30, y + 10 * side + 4}, {x + 30, y - 10 * side + 4},
+             {x + 30, y - 10 * side}, false);
+    }
+    quad({-20, -250}, {-20, -240}, {-10, -240}, {-10, -250}, true); // a key in the pool
+    bodies.push_back(AddChipmunkBody());
+    reference.Add(AddChipmunkCircleShape(bodies.back(), 6.0f, {60, -255}, true), true);
+
+    std::mt19937 rng(5);
+    std::vector<FluidParticle> particles;
+    for (int32_t i = 0; i < 4000; ++i) {
+        // Rows R above the floor and R inside the side walls, 2 apart, the lower rows shaken into the floor.
+        const FluidVec2 rest{left + 1 + 2.0f * static_cast<float>(i % 150),
+                             floor + 1 + 2.0f * static_cast<float>(i / 150)};
+        particles.push_back(Particle(i, i < 600 ? Jitter(rng, rest, 1.5f) : rest, rest));
+    }
+    const FluidSimulationPars pars = Pars(4000);
+    for (int32_t pass = 0; pass < 2; ++pass) ExpectSameAsReference(reference, bodies, particles, pars);
+}
+
+// Overlapping circles, capsules and polygons (some concave) of many bodies, solids and triggers mixed,
+// bodies moved, turned and switched off between passes, and the radius changed, down to one below the
+// contact epsilon's square root.
+TEST_F(ShapeSpacePushOut, RandomScenesMatchThePlainPass) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        RecreateChipmunkSpace();
+        ReferencePass reference;
+        std::vector<ShapeSpaceBody*> bodies;
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> u(0.0f, 1.0f);
+        for (int32_t b = 0; b < 30; ++b) {
+            bodies.push_back(AddChipmunkBody());
+            for (int32_t k = 0; k < 3; ++k) {
+                const bool trigger = u(rng) < 0.3f;
+                const FluidVec2 c{100 * u(rng), 100 * u(rng)};
+                const float kind = u(rng);
+                if (kind < 0.3f) {
+                    reference.Add(AddChipmunkCircleShape(bodies.back(), 1 + 10 * u(rng), c, trigger), trigger);
+                } else if (kind < 0.5f) {
+                    const FluidVec2 e{c.x + 30 * u(rng) - 15, c.y + 30 * u(rng) - 15};
+                    reference.Add(AddChipmunkSegmentShape(bodies.back(), c, e, 3 * u(rng), trigger), trigger);
+                } else {
+                    std::vector<FluidVec2> verts(3 + static_cast<size_t>(6 * u(rng)));
+                    for (size_t v = 0; v < verts.size(); ++v) {
+                        const float angle = 6.2831853f * static_cast<float>(v) / static_cast<float>(verts.size());
+                        const float reach = 3 + 15 * u(rng);
+                        verts[v] = {reach * std::cos(angle), reach * std::sin(angle)};
+                    }
+                    reference.Add(AddChipmunkPolyShape(bodies.back(), verts.data(), static_cast<int32_t>(verts.size()),
+                                                       c, trigger),
+                                  trigger);
+                }
+            }
+        }
+        std::vector<FluidParticle> particles;
+        for (int32_t i = 0; i < 6000; ++i) {
+            const FluidVec2 p{-20 + 140 * u(rng), -20 + 140 * u(rng)};
+            particles.push_back(Particle(i, p, Jitter(rng, p, 2.0f)));
+        }
+        FluidSimulationPars pars = Pars(6000);
+        for (const float r : {1.0f, 1.0f, 1.7f, 0.4f, 0.002f}) {
+            pars.r = r;
+            ExpectSameAsReference(reference, bodies, particles, pars);
+            for (ShapeSpaceBody* body : bodies)
+                if (u(rng) < 0.3f)
+                    UpdateChipmunkBodyTransform(body, {20 * u(rng) - 10, 20 * u(rng) - 10}, 6 * u(rng), u(rng) < 0.8f);
+            for (FluidParticle& p : particles) {
+                p.prevPos = p.pos;
+                p.pos = Jitter(rng, p.pos, 1.0f);
+                p.freezed = 0;
+            }
+        }
+    }
+}
+
 // Shapes spanning many cells, cell borders and far-away boxes: the index must report exactly the shapes
-// whose boxes overlap the query, each once. Checked against a plain scan over random boxes.
-TEST(ShapeSpaceIndexTest, ReportsEveryOverlapOnce) {
+// whose boxes overlap the query, each once and in the order they were added. Checked against a plain scan
+// over random points, some of them exactly on the border of a shape's box grown by the query reach.
+TEST(ShapeSpaceIndexTest, ReportsEveryOverlapOnceInOrder) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> centre(-1500.0f, 1500.0f);
     std::uniform_real_distribution<float> size(0.0f, 1.0f);
@@ -345,24 +556,41 @@ TEST(ShapeSpaceIndexTest, ReportsEveryOverlapOnce) {
     std::vector<ShapeSpaceShape> shapes;
     for (int32_t i = 0; i < 300; ++i) {
         const float s = size(rng);
-        // Mostly small shapes, some across several cells, a few wider than the whole bucket table.
+        // Mostly small shapes, some across many cells, a few far wider than the rest of the scene.
         const float half = s < 0.8f ? 30.0f * s : (s < 0.97f ? 600.0f * s : 1.0e6f * s);
         const FluidVec2 c{centre(rng), centre(rng)};
         const FluidVec2 quad[] = {{c.x - half, c.y - 5}, {c.x - half, c.y + half}, {c.x + half, c.y + 5}};
         shapes.push_back(ShapeSpaceShape::Polygon(&body, i, quad, 3, {0, 0}));
     }
-    ShapeSpaceIndex index(200.0f);
-    for (ShapeSpaceShape& s : shapes) index.Add(&s);
-    index.Rebuild();
-    for (int32_t q = 0; q < 2000; ++q) {
-        const float reach = q % 10 == 0 ? 500.0f : 4.0f;
-        const ShapeSpaceBox box = ShapeSpaceBox::Around({centre(rng), centre(rng)}, reach);
-        std::multiset<int32_t> found;
-        index.Query(box, [&](const ShapeSpaceShape& s) { found.insert(s.Id()); });
-        std::multiset<int32_t> expected;
-        for (const ShapeSpaceShape& s : shapes)
-            if (s.Box().Overlaps(box)) expected.insert(s.Id());
-        ASSERT_EQ(found, expected) << "query " << q;
+    struct Reaches {
+        float filed, near;
+    };
+    for (const Reaches reaches : {Reaches{500.0f, 4.0f}, Reaches{4.0f, 1.0f}, Reaches{2.0f, 2.0f}}) {
+        ShapeSpaceIndex index;
+        for (ShapeSpaceShape& s : shapes) index.Add(&s);
+        index.Update(reaches.filed, reaches.near);
+        for (int32_t q = 0; q < 4000; ++q) {
+            // Odd queries stay within the near reach and look through the near cells.
+            const bool near = q % 2 == 1;
+            const float limit = near ? reaches.near : reaches.filed;
+            const float reach = q % 10 < 2 ? limit : limit * size(rng);
+            FluidVec2 p{centre(rng), centre(rng)};
+            if (q % 3 == 0) { // on a corner of some shape's box grown by the reach, or a float step beyond
+                const ShapeSpaceBox& b = shapes[static_cast<size_t>(q) % shapes.size()].Box();
+                const bool low = q % 4 < 2;
+                p = {low ? b.left - reach : b.right + reach, q % 5 < 2 ? b.bottom - reach : b.top + reach};
+                if (q % 7 < 3) p.x = std::nextafter(p.x, low ? -1e30f : 1e30f);
+            }
+            const ShapeSpaceBox box = ShapeSpaceBox::Around(p, reach);
+            std::vector<int32_t> found;
+            const int32_t cell = near ? index.Cells().NearCellAt(p) : index.Cells().OccupiedCellAt(p);
+            if (cell >= 0)
+                index.VisitAround(cell, p, reach, [&](const ShapeSpaceShape& s) { found.push_back(s.Id()); });
+            std::vector<int32_t> expected;
+            for (const ShapeSpaceShape& s : shapes)
+                if (s.Box().Overlaps(box)) expected.push_back(s.Id());
+            ASSERT_EQ(found, expected) << "filed " << reaches.filed << ", query " << q;
+        }
     }
 }
 
