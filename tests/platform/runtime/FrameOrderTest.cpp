@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 #include "../EngineTest.h"
+#include <fmt/format.h>
 #include "platform/runtime/RecordedInput.h"
 #include "platform/scene/GameObject.h"
 
@@ -43,7 +44,8 @@ TEST_F(EngineTest, RecordedInputDeliversEachEventOnItsFrame) {
         if (Input::GetMouseButtonDown()) s += "down";
         if (Input::GetMouseButton()) s += "held";
         if (Input::GetMouseButtonUp()) s += "up";
-        s += "@" + std::to_string((int)Input::mousePosition().x) + "," + std::to_string(Input::touchCount());
+        s += '@';
+        s += std::to_string((int)Input::mousePosition().x) + "," + std::to_string(Input::touchCount());
         seen.push_back(s);
     });
     Frames(5);
