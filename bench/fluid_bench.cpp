@@ -14,10 +14,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <map>
 #include <random>
 #include <vector>
+#include "../tests/native/TestClouds.h"
 
 namespace {
 
@@ -25,25 +25,6 @@ constexpr float BoxWidth = 320.0f;
 constexpr float BoxHeight = 568.0f;
 constexpr float FluidStep = 0.15f; // simulated seconds per frame, as the fluid manager advances
 constexpr float Spacing = 3.0f;    // initial particle spacing, world units
-
-// Game-like liquid: about 20 neighbours per particle at rest, water-like splash, no visible compression.
-FluidSimulationPars GamePars(int32_t capacity) {
-    FluidSimulationPars pars;
-    std::memset(&pars, 0, sizeof pars);
-    pars.capacity = capacity;
-    pars.h = 8.0f;
-    pars.maxDisplacement = 40.0f;
-    pars.viscocityA = 1.0f;
-    pars.viscocityB = 0.05f;
-    pars.k = 30.0f;
-    pars.knear = 120.0f;
-    pars.restDensity = 3.0f;
-    pars.r = 1.0f;
-    pars.velocityLimit = 60.0f;
-    pars.gravity = FluidVec2{0.0f, -12.0f};
-    pars.springK = 1.0f;
-    return pars;
-}
 
 struct Liquid {
     std::vector<FluidParticle> particles;
@@ -53,12 +34,6 @@ struct Liquid {
     int32_t Count() const { return static_cast<int32_t>(particles.size()); }
     int32_t MaxPairs() const { return static_cast<int32_t>(pairs.size()); }
 };
-
-// The pair array length the fluid manager allocates (no list exceeds 201 entries).
-int32_t PairCapacity(int32_t capacity) {
-    const int64_t all = static_cast<int64_t>(capacity) * (capacity + 1) / 2;
-    return static_cast<int32_t>(std::min<int64_t>(all, (201 * static_cast<int64_t>(capacity) + 1) / 2));
-}
 
 void ClampToBox(Liquid& liquid) {
     for (FluidParticle& p : liquid.particles) {
@@ -88,18 +63,14 @@ const Liquid& RelaxedDamBreak(int32_t n) {
     static std::map<int32_t, Liquid> cache;
     auto found = cache.find(n);
     if (found != cache.end()) return found->second;
-    Liquid liquid{{}, std::vector<FluidPair>(static_cast<size_t>(PairCapacity(n))), GamePars(n)};
+    Liquid liquid{{}, std::vector<FluidPair>(static_cast<size_t>(ManagerPairCapacity(n))), GameLiquidPars(n)};
     std::mt19937 rng(1234);
     std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
     const int32_t columns = static_cast<int32_t>(0.5f * BoxWidth / Spacing);
     for (int32_t i = 0; i < n; ++i) {
-        FluidParticle p;
-        std::memset(&p, 0, sizeof p);
-        p.pos = FluidVec2{2.0f + Spacing * static_cast<float>(i % columns) + jitter(rng),
-                          2.0f + Spacing * static_cast<float>(i / columns) + jitter(rng)};
-        p.prevPos = p.pos;
-        p.index = static_cast<uint16_t>(i);
-        liquid.particles.push_back(p);
+        const float x = 2.0f + Spacing * static_cast<float>(i % columns) + jitter(rng);
+        const float y = 2.0f + Spacing * static_cast<float>(i / columns) + jitter(rng);
+        liquid.particles.push_back(MakeParticle(i, x, y));
     }
     FluidInit(n, &liquid.pars);
     for (int frame = 0; frame < 300; ++frame) {

@@ -3,14 +3,7 @@
 // it, "_DofIllum" setting how quickly (1.5: three quarters blurred at the top and bottom edges).
 #blend off
 #vertex
-uniform mat4 _MatrixVP;
-in vec3 a_position;
-in vec2 a_uv;
-out vec2 v_uv;
-void main() {
-    v_uv = a_uv;
-    gl_Position = _MatrixVP * vec4(a_position, 1.0);
-}
+#include "include/BlitVertex.glsl"
 #fragment
 uniform sampler2D _A;
 uniform sampler2D _B;

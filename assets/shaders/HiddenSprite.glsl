@@ -3,18 +3,7 @@
 // sampled at the part of the level picture the sprite covers: "_MaskUV_Rect" = x0, y0, x1, y1).
 #blend alpha
 #vertex
-uniform mat4 _MatrixVP;
-uniform mat4 _ObjectToWorld;
-in vec3 a_position;
-in vec4 a_color;
-in vec2 a_uv;
-out vec4 v_color;
-out vec2 v_uv;
-void main() {
-    v_color = a_color;
-    v_uv = a_uv;
-    gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_position, 1.0));
-}
+#include "include/SpriteVertex.glsl"
 #fragment
 uniform sampler2D _MainTex;
 uniform sampler2D _FluidDistanceField;

@@ -1,15 +1,9 @@
 #include <SDL.h>
-#include <gtest/gtest.h>
+#include "../platform/EngineTest.h"
 #include "app/GameApp.h"
 #include "app/SandboxController.h"
 #include "fluid/Fluid.h"
-#include "platform/runtime/App.h"
-#include "platform/runtime/Input.h"
-#include "platform/runtime/RoutineScheduler.h"
-#include "platform/runtime/Time.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/scene/SceneWorld.h"
 #include "platform/system/Assets.h"
 #include "platform/system/Settings.h"
 
@@ -24,26 +18,18 @@ public:
     }
 };
 
-class SandboxSceneTest : public ::testing::Test {
+// The game's engine parts instead of EngineTest's bare scene layer.
+class SandboxSceneTest : public EngineTest {
 protected:
     void SetUp() override {
-        App::Instance().Reset();
-        SceneManager::Reset();
-        SceneWorld::Reset();
-        RoutineScheduler::Clear();
-        Time::Reset();
-        Input::Reset();
+        ResetEngine();
         std::string error;
         ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
         GameApp::InstallEngine();
     }
     void TearDown() override {
         GameApp::ShutdownEngine();
-        SceneWorld::Reset();
-        App::Instance().Reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) App::Instance().RunFrame(App::kFixedFrameTime);
+        EngineTest::TearDown();
     }
 };
 } // namespace

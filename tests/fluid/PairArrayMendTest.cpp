@@ -3,9 +3,9 @@
 // as it does with the full capacity·(capacity+1)/2 array.
 
 #include <gtest/gtest.h>
-#include <cstring>
 #include <random>
 #include <vector>
+#include "../native/TestClouds.h"
 #include "fluid/Fluid.h"
 #include "fluid/FluidPlugin.h"
 
@@ -17,28 +17,16 @@ struct Cloud {
 };
 
 Cloud Simulate(int count, size_t pairLength, int halfSteps) {
-    FluidSimulationPars pars{};
-    pars.capacity = count;
-    pars.h = 8;
-    pars.maxDisplacement = 40;
-    pars.viscocityA = 1;
-    pars.viscocityB = 0.05f;
-    pars.k = 30;
-    pars.knear = 120;
-    pars.restDensity = 3;
-    pars.r = 1;
-    pars.velocityLimit = 60;
-    pars.gravity = FluidVec2{0, -12};
+    FluidSimulationPars pars = GameLiquidPars(count);
     Cloud run;
     run.particles.resize(count);
     run.pairs.resize(pairLength);
     std::mt19937 rng(99);
     std::uniform_real_distribution<float> u(-3.0f, 3.0f);  // all within h of each other
     for (int i = 0; i < count; ++i) {
-        FluidParticle& p = run.particles[i];
-        std::memset(&p, 0, sizeof p);
-        p.pos = p.prevPos = FluidVec2{u(rng), u(rng)};
-        p.index = static_cast<uint16_t>(i);
+        const float x = u(rng);
+        const float y = u(rng);
+        run.particles[i] = MakeParticle(i, x, y);
     }
     FluidPlugin::FluidInit(count, &pars);
     for (int s = 0; s < halfSteps; ++s) {

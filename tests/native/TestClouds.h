@@ -45,6 +45,25 @@ inline FluidSimulationPars LiquidPars(int32_t capacity, float h = 8.0f) {
     return pars;
 }
 
+// Game-like liquid: about 20 neighbours per particle at rest, water-like splash, no visible compression.
+inline FluidSimulationPars GameLiquidPars(int32_t capacity) {
+    FluidSimulationPars pars;
+    std::memset(&pars, 0, sizeof pars);
+    pars.capacity = capacity;
+    pars.h = 8.0f;
+    pars.maxDisplacement = 40.0f;
+    pars.viscocityA = 1.0f;
+    pars.viscocityB = 0.05f;
+    pars.k = 30.0f;
+    pars.knear = 120.0f;
+    pars.restDensity = 3.0f;
+    pars.r = 1.0f;
+    pars.velocityLimit = 60.0f;
+    pars.gravity = FluidVec2{0.0f, -12.0f};
+    pars.springK = 1.0f;
+    return pars;
+}
+
 // The pair array length the manager allocates: every list stops at 201 entries, so no search can store
 // more than ceil(201 capacity / 2) pairs, which is far below the all-pairs count for large capacities.
 inline int32_t ManagerPairCapacity(int32_t capacity) {

@@ -11,12 +11,7 @@
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App::Instance().Reset();
-        SceneManager::Reset();
-        SceneWorld::Reset();
-        RoutineScheduler::Clear();
-        Time::Reset();
-        Input::Reset();
+        ResetEngine();
         SceneManager::Install();
         SceneWorld::Install();
     }
@@ -25,6 +20,16 @@ protected:
         RoutineScheduler::Clear();
         SceneWorld::Reset();
         App::Instance().Reset();
+    }
+    /// Forgets what earlier tests left: the app's hooks, scenes, objects, routines, clock and input. For
+    /// fixtures that install a different set of engine parts in their own SetUp.
+    static void ResetEngine() {
+        App::Instance().Reset();
+        SceneManager::Reset();
+        SceneWorld::Reset();
+        RoutineScheduler::Clear();
+        Time::Reset();
+        Input::Reset();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) App::Instance().RunFrame(App::kFixedFrameTime);

@@ -21,6 +21,15 @@ GLenum FilterOf(FilterMode f) { return f == FilterMode::Point ? GL_NEAREST : GL_
 GLenum WrapOf(TextureWrapMode w) {
     return w == TextureWrapMode::Repeat ? GL_REPEAT : w == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE;
 }
+
+// Leaves `texture` bound to GL_TEXTURE_2D.
+void ApplySampling(GLuint texture, FilterMode filter, TextureWrapMode wrap) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, FilterOf(filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, FilterOf(filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(wrap));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(wrap));
+}
 } // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format)
@@ -44,11 +53,7 @@ bool RenderTexture::EnsureCreated() {
     if (!Window::contextAlive()) return false;
     if (_generation == Window::contextGeneration() && _fbo) {
         if (_appliedFilter != filterMode || _appliedWrap != wrapMode) {
-            glBindTexture(GL_TEXTURE_2D, _texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, FilterOf(filterMode));
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, FilterOf(filterMode));
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(wrapMode));
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(wrapMode));
+            ApplySampling(_texture, filterMode, wrapMode);
             _appliedFilter = filterMode;
             _appliedWrap = wrapMode;
         }
@@ -62,10 +67,7 @@ bool RenderTexture::EnsureCreated() {
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glTexImage2D(GL_TEXTURE_2D, 0, (GLint)internal, _width, _height, 0, fmt, type, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, FilterOf(filterMode));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, FilterOf(filterMode));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(wrapMode));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(wrapMode));
+    ApplySampling(_texture, filterMode, wrapMode);
     _appliedFilter = filterMode;
     _appliedWrap = wrapMode;
     GLint previous = 0;

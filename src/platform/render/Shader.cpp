@@ -1,5 +1,7 @@
 #include "platform/render/Shader.h"
 #include <epoxy/gl.h>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -41,13 +43,87 @@ bool ParseBlend(const std::string& word, BlendMode& out) {
 const char* kVertexPrelude = "#version 300 es\nprecision highp float;\n";
 const char* kFragmentPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 
-// GLSL ES 3.00 `#line n` numbers the following line n; the prelude goes first, so the driver reports
-// file lines.
+// GLSL ES 3.00 `#line n s` numbers the following line n of source string s (0 = the shader file); the
+// prelude goes first, so the driver reports file lines.
+std::string LineDirective(int line, int source) { return "#line " + std::to_string(line) + " " + std::to_string(source) + "\n"; }
+
 std::string StageSource(const char* prelude, const std::string& common, int commonLine, const std::string& body, int bodyLine) {
     std::string s = prelude;
-    if (!common.empty()) s += "#line " + std::to_string(commonLine) + "\n" + common;
-    s += "#line " + std::to_string(bodyLine) + "\n" + body;
+    if (!common.empty()) s += LineDirective(commonLine, 0) + common;
+    s += LineDirective(bodyLine, 0) + body;
     return s;
+}
+
+// The loader's own directives: they shape the shader file, so an included file (stage code only) may
+// not use them.
+bool IsLoaderDirective(const std::string& word) {
+    for (const char* d : {"#blend", "#queue", "#common", "#pass", "#vertex", "#fragment", "#version"})
+        if (word == d) return true;
+    return false;
+}
+
+// The name in an `#include "name"` line; false when it is not in double quotes or text follows it.
+bool IncludeName(const std::string& line, std::string& name) {
+    const size_t open = line.find('"');
+    const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+    if (close == std::string::npos || close == open + 1) return false;
+    if (line.find_first_not_of(" \t\r", close + 1) != std::string::npos) return false;
+    name = line.substr(open + 1, close - open - 1);
+    return true;
+}
+
+// What splicing needs across nested includes. Every file is its own GLSL source string, numbered by
+// its index in `sources` (0 = the shader file, then included files in order of first use), so the
+// driver's "s:n" points at line n of the file that wrote it.
+struct IncludeState {
+    std::vector<std::string> sources;
+    std::vector<std::string> open;  // files being spliced, outermost first; a repeat is a cycle
+};
+
+std::string NormalPath(const std::string& path) { return std::filesystem::path(path).lexically_normal().generic_string(); }
+
+// Appends the file `name` (relative to the shaders folder), with its own includes spliced, to `target`;
+// the `#include` was line `line` of source `from`. False with `error` = "<file>:<line>: why".
+bool SpliceInclude(IncludeState& st, int from, int line, const std::string& name, std::string& target, std::string& error) {
+    auto fail = [&](const std::string& file, int at, const std::string& why) {
+        error = file + ":" + std::to_string(at) + ": " + why;
+        return false;
+    };
+    const std::string includer = st.sources[(size_t)from];
+    const std::string path = NormalPath(Assets::Path("shaders/" + name));
+    if (auto cycle = std::find(st.open.begin(), st.open.end(), path); cycle != st.open.end()) {
+        std::string chain;
+        for (auto it = cycle; it != st.open.end(); ++it) chain += *it + " -> ";
+        return fail(includer, line, "include cycle " + chain + path);
+    }
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return fail(includer, line, "cannot read included file " + path);
+    auto known = std::find(st.sources.begin(), st.sources.end(), path);
+    const int index = (int)(known - st.sources.begin());
+    if (known == st.sources.end()) st.sources.push_back(path);
+    st.open.push_back(path);
+    target += LineDirective(1, index);
+    std::string text;
+    int lineNo = 0;
+    while (std::getline(f, text)) {
+        ++lineNo;
+        std::istringstream words(text);
+        std::string directive;
+        words >> directive;
+        if (directive == "#include") {
+            std::string inner;
+            if (!IncludeName(text, inner)) return fail(path, lineNo, "#include needs a file name in double quotes");
+            if (!SpliceInclude(st, index, lineNo, inner, target, error)) return false;
+        } else if (IsLoaderDirective(directive)) {
+            return fail(path, lineNo, directive + " belongs in the shader file, not in an included one");
+        } else {
+            target += text;
+            target += '\n';
+        }
+    }
+    st.open.pop_back();
+    target += LineDirective(line + 1, from);
+    return true;
 }
 } // namespace
 
@@ -91,6 +167,12 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& file, const std::s
     int commonLine = 0;
     enum { None, Common, Vertex, Fragment } section = None;
     std::vector<Pass> passes(1);
+    IncludeState includes;
+    includes.sources.push_back(file);
+    includes.open.push_back(NormalPath(file));
+    auto stage = [&](Pass& pass) -> std::string& {
+        return section == Common ? common : section == Vertex ? pass.vertexSource : pass.fragmentSource;
+    };
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -119,15 +201,22 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& file, const std::s
             pass.fragmentLine = lineNo + 1;
         } else if (directive == "#version") {
             return fail(lineNo, "#version is added by the loader");
+        } else if (directive == "#include") {
+            if (section == None) return fail(lineNo, "#include outside #common, #vertex or #fragment");
+            std::string name, why;
+            if (!IncludeName(line, name)) return fail(lineNo, "#include needs a file name in double quotes");
+            if (!SpliceInclude(includes, 0, lineNo, name, stage(pass), why)) {
+                if (error) *error = why;
+                return nullptr;
+            }
         } else {
             if (section == None) {
                 if (line.find_first_not_of(" \t\r") != std::string::npos && line.rfind("//", 0) != 0)
                     return fail(lineNo, "code outside #common, #vertex or #fragment");
                 continue;
             }
-            std::string& target = section == Common ? common : section == Vertex ? pass.vertexSource : pass.fragmentSource;
-            target += line;
-            target += '\n';
+            stage(pass) += line;
+            stage(pass) += '\n';
         }
     }
     for (size_t i = 0; i < passes.size(); ++i) {
@@ -137,6 +226,7 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& file, const std::s
         passes[i].fragmentSource = StageSource(kFragmentPrelude, common, commonLine, passes[i].fragmentSource, passes[i].fragmentLine);
     }
     s->_passes = std::move(passes);
+    s->_sources = std::move(includes.sources);
     auto slash = file.find_last_of('/');
     std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
     s->_name = base.substr(0, base.rfind(".glsl"));
@@ -263,6 +353,10 @@ bool Shader::Compile(std::string* error) {
     if (_programs.size() != _passes.size()) {
         for (auto& p : _programs) glDeleteProgram(p->program);
         _programs.clear();
+        for (size_t i = 1; i < _sources.size(); ++i) {
+            if (!_compileError.empty() && _compileError.back() != '\n') _compileError += '\n';
+            _compileError += "source " + std::to_string(i) + ": " + _sources[i];
+        }
         Log::Error("shader {}", _compileError);
         if (error) *error = _compileError;
         return false;

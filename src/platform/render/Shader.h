@@ -21,9 +21,13 @@ enum class BlendMode {
 ///     #common               code put in front of both stages of every pass
 ///     #pass                 starts the next pass (the first pass needs no #pass line)
 ///     #vertex / #fragment   the stages of the current pass
+///     #include "name.glsl"  inside a section: splices assets/shaders/name.glsl there (stage code and
+///                           further #include lines only); a missing file or a cycle refuses the shader
 ///
 /// The loader adds `#version 300 es` and precision lines and keeps the file's line numbers, so the
-/// driver's messages point into the file. Vertex inputs: a_position (vec3), a_color (vec4), a_uv (vec2).
+/// driver's messages point into the file. Each included file is its own GLSL source string (the
+/// "s" of the driver's "s:line"), numbered in order of first use after the shader file's 0; compile
+/// errors list the included files by number. Vertex inputs: a_position (vec3), a_color (vec4), a_uv (vec2).
 /// Engine uniforms: _ObjectToWorld, _MatrixVP (mat4), _ScreenParams (target w, h, 1+1/w, 1+1/h),
 /// _Time (t/20, t, 2t, 3t). Every other uniform takes the material property of the same name.
 /// Parsing needs no GL; programs are compiled on first use with a context.
@@ -62,7 +66,8 @@ public:
     bool opaque() const { return _opaque; }
 
     /// Compiles and links every pass (needs a GL context). False with `error` = "<file> pass N <stage>:
-    /// <driver log>" and the same text logged once; later calls return the same result.
+    /// <driver log>" (then "source s: <file>" per included file) and the same text logged once; later
+    /// calls return the same result.
     bool Compile(std::string* error = nullptr);
     /// Binds a pass's program and its uniforms from the three layers (renderer block, material, globals;
     /// earlier wins; null layers are skipped). False when the pass does not compile.
@@ -74,6 +79,7 @@ private:
     std::string _name, _file;
     bool _opaque = false;
     std::vector<Pass> _passes;
+    std::vector<std::string> _sources;  // GLSL source-string number -> file: the shader file, then its includes
     std::vector<std::unique_ptr<Program>> _programs;  // one per pass, GL side
     uint64_t _generation = 0;                          // context the programs belong to
     bool _compileTried = false, _compileOk = false;

@@ -13,6 +13,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/system/Assets.h"
 
 namespace {
 std::shared_ptr<Sprite> WhiteSprite(float pixelsPerUnit, TextureFormat format = TextureFormat::RGBA32, uint8_t value = 255) {
@@ -73,12 +74,18 @@ TEST_F(RenderTest, MalformedShaderFilesAreRefusedWithTheLine) {
 }
 
 TEST_F(RenderTest, ShippedShadersCompile) {
-    for (const char* name : {"Sprite", "UnlitColor", "Line", "DebugLines", "Particle", "Blit"}) {
+    // Every shader file in the folder (include/ holds pieces, not shaders).
+    int shaders = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Assets::Path("shaders"))) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".glsl") continue;
+        const std::string name = entry.path().stem().string();
+        ++shaders;
         auto s = Shader::Find(name);
         ASSERT_NE(s, nullptr) << name;
         std::string error;
         EXPECT_TRUE(s->Compile(&error)) << name << ": " << error;
     }
+    EXPECT_GT(shaders, 0) << "no shader files under " << Assets::Path("shaders");
 }
 
 TEST_F(RenderTest, RedSpriteCoversItsWorldRectangle) {

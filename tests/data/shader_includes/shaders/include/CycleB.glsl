@@ -1,0 +1,2 @@
+// Closes the loop back to CycleA.
+#include "include/CycleA.glsl"

@@ -1,0 +1,2 @@
+// An include that includes another.
+#include "include/Tint.glsl"

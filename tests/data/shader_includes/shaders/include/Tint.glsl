@@ -1,0 +1,2 @@
+// The material colour.
+uniform vec4 _Color;
