@@ -29,6 +29,7 @@
 #include "platform/tween/Tween.h"
 #include "progression/ProgressTool.h"
 #include "publisher/OrvexApp.h"
+#include "publisher/PublisherComponents.h"
 
 namespace {
 // The game's background colour, a warm paper white.
@@ -54,6 +55,7 @@ void RegisterComponents() {
     RegisterBehaviourComponents();
     RegisterRenderingComponents();
     RegisterArtComponents();
+    RegisterPublisherComponents();
 }
 
 bool PrepareFolders(const CommandLine& cl) {

@@ -94,7 +94,7 @@ namespace {
 // here, across build types and compilers as well as across runs. Re-record only for an intended change.
 TEST(Determinism, MatchesRecordedFrames) {
     const auto hashes = RunManagerFrames(700, ManagerPairCapacity(700), 60);
-    EXPECT_EQ(hashes.back(), 0x655bd0b2078f2bd5ull) << std::hex << hashes.back();
+    EXPECT_EQ(hashes.back(), 0xfbad0e6c949e859cull) << std::hex << hashes.back();
 }
 
 } // namespace

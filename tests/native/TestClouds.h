@@ -23,7 +23,11 @@ inline std::vector<FluidParticle> RandomCloud(uint32_t seed, int32_t count, floa
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> ux(x0, x0 + w), uy(y0, y0 + hgt), uv(-3.0f, 3.0f);
     std::vector<FluidParticle> particles;
-    for (int32_t i = 0; i < count; ++i) particles.push_back(MakeParticle(i, ux(rng), uy(rng), uv(rng), uv(rng)));
+    for (int32_t i = 0; i < count; ++i) {
+        // One draw per statement: argument evaluation order differs between compilers.
+        float x = ux(rng), y = uy(rng), vx = uv(rng), vy = uv(rng);
+        particles.push_back(MakeParticle(i, x, y, vx, vy));
+    }
     return particles;
 }
 

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the publisher's scene components (cross-promotion, native adverts) for scene files.
+void RegisterPublisherComponents();
