@@ -82,6 +82,20 @@ TEST(SolverPasses, ViscosityMatchesPlainOracleOnArbitraryPairs) {
     }
 }
 
+// Relaxes the searched particles both ways: same bytes, and the lists pruned the same.
+void ExpectRelaxationMatchesOracle(NeighbourIndex& index, std::vector<FluidParticle>& particles) {
+    const int32_t n = static_cast<int32_t>(particles.size());
+    std::vector<std::vector<uint16_t>> lists;
+    for (int32_t i = 0; i < n; ++i) lists.emplace_back(index.List(i), index.List(i) + index.Count(i));
+    FluidSimulationPars pars = LiquidPars(n);
+    std::vector<FluidParticle> expected = particles;
+    PlainRelax(expected.data(), n, lists, index.InvH(), pars, 0.075f);
+    FluidSolver::Relax(particles.data(), n, index, pars, 0.075f);
+    ASSERT_TRUE(SameBytes(particles, expected));
+    for (int32_t i = 0; i < n; ++i)
+        ASSERT_EQ(std::vector<uint16_t>(index.List(i), index.List(i) + index.Count(i)), lists[static_cast<size_t>(i)]);
+}
+
 // Positions jittered after the search so some neighbours leave h and are dropped on the way.
 TEST(SolverPasses, RelaxationMatchesPlainOracle) {
     NeighbourIndex index;
@@ -92,15 +106,7 @@ TEST(SolverPasses, RelaxationMatchesPlainOracle) {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
         for (FluidParticle& p : s.particles) p.pos = FluidVec2{p.pos.x + jitter(rng), p.pos.y + jitter(rng)};
-        std::vector<std::vector<uint16_t>> lists;
-        for (int32_t i = 0; i < n; ++i) lists.emplace_back(index.List(i), index.List(i) + index.Count(i));
-        FluidSimulationPars pars = LiquidPars(n);
-        std::vector<FluidParticle> expected = s.particles;
-        PlainRelax(expected.data(), n, lists, index.InvH(), pars, 0.075f);
-        FluidSolver::Relax(s.particles.data(), n, index, pars, 0.075f);
-        ASSERT_TRUE(SameBytes(s.particles, expected));
-        for (int32_t i = 0; i < n; ++i)
-            ASSERT_EQ(std::vector<uint16_t>(index.List(i), index.List(i) + index.Count(i)), lists[static_cast<size_t>(i)]);
+        ExpectRelaxationMatchesOracle(index, s.particles);
     }
 }
 
@@ -121,15 +127,7 @@ TEST(SolverPasses, RelaxationMatchesPlainOracleWithNonFiniteNeighbours) {
         Searched s = SearchedCloud(seed, n, 40.0f, index);
         s.particles[static_cast<size_t>(seed * 37)].pos = broken[seed % 4];
         s.particles[static_cast<size_t>(seed * 53 + 1)].pos = broken[(seed + 1) % 4];
-        std::vector<std::vector<uint16_t>> lists;
-        for (int32_t i = 0; i < n; ++i) lists.emplace_back(index.List(i), index.List(i) + index.Count(i));
-        FluidSimulationPars pars = LiquidPars(n);
-        std::vector<FluidParticle> expected = s.particles;
-        PlainRelax(expected.data(), n, lists, index.InvH(), pars, 0.075f);
-        FluidSolver::Relax(s.particles.data(), n, index, pars, 0.075f);
-        ASSERT_TRUE(SameBytes(s.particles, expected));
-        for (int32_t i = 0; i < n; ++i)
-            ASSERT_EQ(std::vector<uint16_t>(index.List(i), index.List(i) + index.Count(i)), lists[static_cast<size_t>(i)]);
+        ExpectRelaxationMatchesOracle(index, s.particles);
     }
 }
 
