@@ -117,7 +117,6 @@ int App::Run() {
         // A stall (window dragged, debugger) must not become one giant simulation step.
         if (dt > 0.1f) dt = 0.1f;
         RunFrame(dt);
-        if (_options.headless) continue;
         float frame = 1.0f / (float)Time::targetFrameRate;
         float spent = (float)(SDL_GetPerformanceCounter() - now) / (float)SDL_GetPerformanceFrequency();
         if (spent < frame) SDL_Delay((Uint32)((frame - spent) * 1000));
