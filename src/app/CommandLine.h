@@ -15,6 +15,7 @@ struct CommandLine {
     bool sandbox = false;
     int skin = 0;
     bool declineRewarded = false;
+    bool debugLog = false;
     /// A tool run instead of the game ("progress") and its own arguments.
     std::string tool;
     std::vector<std::string> toolArgs;

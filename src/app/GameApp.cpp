@@ -1,10 +1,10 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
 #include "app/SandboxController.h"
+#include "common/GameSetup.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "rendering/LevelArtComponents.h"
 #include "rendering/RenderingComponents.h"
-#include <SDL.h>
 #include "platform/runtime/App.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Log.h"
@@ -74,6 +74,7 @@ bool PrepareFolders(const CommandLine& cl) {
 } // namespace
 
 void GameApp::InstallEngine() {
+    GameSetup::Apply();
     SceneManager::Install();
     SceneWorld::Install();
     Physics2D::Install();
@@ -97,6 +98,7 @@ int GameApp::Run(const CommandLine& cl) {
         for (const std::string& a : cl.toolArgs) args.push_back(const_cast<char*>(a.c_str()));
         return RunProgressTool((int)args.size(), args.data());
     }
+    Log::SetDebug(cl.debugLog);
     if (!PrepareFolders(cl)) return 1;
 
     AppOptions options;
@@ -114,7 +116,7 @@ int GameApp::Run(const CommandLine& cl) {
     SceneManager::LoadSceneAsync(cl.sandbox ? "Sandbox" : "MasterScene");
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
-            if (Input::GetKeyDown(SDLK_F12))
+            if (Input::GetKeyDown(Key::F12))
                 Screenshot::Request(DataFolder::Path() + "screenshot-" + std::to_string(Time::frameCount) + ".png");
         });
     }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 #include "FluidTest.h"
-#include "drawing/Utils.h"
+#include "common/UtilsGeometry.h"
 #include "fluid/ChipmunkCollider.h"
 #include "fluid/FluidCollider.h"
 #include "fluid/Ground.h"
@@ -318,6 +318,7 @@ TEST_F(ChipmunkColliderTest, FluidColliderRemembersThePolygon) {
 TEST_F(ChipmunkColliderTest, GroundGetsAShadowBehindItAndExportsItself) {
     std::vector<std::string> lines;
     Log::SetListener([&](LogLevel, const std::string& line) { lines.push_back(line); });
+    Log::SetDebug(true);  // "added shadow" is a diagnostic
     GameObject* level = GameObject::Create("Level");
     GameObject* o = Object({10, -40}, 0, {1, 1, 1});
     o->name = "Ground";
@@ -329,6 +330,7 @@ TEST_F(ChipmunkColliderTest, GroundGetsAShadowBehindItAndExportsItself) {
     ground->shadowMaterial = std::make_shared<Material>(nullptr);
     o->SetActive(true);
     Frames(2);
+    Log::SetDebug(false);
 
     EXPECT_FLOAT_EQ(o->transform()->position().z, 22);
     ASSERT_EQ(level->transform()->childCount(), 2);
