@@ -123,6 +123,30 @@ INSTANTIATE_TEST_SUITE_P(Outlines, PolygonExportTest,
                              return n;
                          });
 
+TEST_F(ChipmunkColliderTest, AnOutlineThatCannotBeCutIsReportedByNameAndExportsNothing) {
+    std::vector<std::string> warnings;
+    Log::SetQuiet(true);
+    Log::SetListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Warning) warnings.push_back(line);
+    });
+    GameObject* o = Object({0, 0}, 0, {1, 1, 1});
+    o->name = "Bow tie";
+    // The outline crosses itself, so no ear can be cut.
+    o->AddComponent<PolygonCollider2D>()->SetPoints({{-10, -10}, {10, 10}, {10, -10}, {-10, 10}});
+    auto* exporter = o->AddComponent<ChipmunkCollider>();
+    o->SetActive(true);
+    Frames(1);
+    Log::SetListener(nullptr);
+    Log::SetQuiet(false);
+
+    EXPECT_TRUE(exporter->gizmoPolygons().empty());
+    EXPECT_TRUE(o->activeSelf()) << "the object stays as it was";
+    // The engine's collider warns for itself; the export adds one line of its own.
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) { return w.rfind("Bow tie: the collider outline cannot be cut", 0) == 0; }),
+              1);
+}
+
 TEST_F(ChipmunkColliderTest, CircleRadiusTakesTheLargerScaleAndTheOffsetStaysUnscaled) {
     GameObject* o = Object({0, 0}, 0, {3, 1, 1});
     auto* circle = o->AddComponent<CircleCollider2D>();
