@@ -80,6 +80,11 @@ int App::Run() {
             if (spent < frame) std::this_thread::sleep_for(frame - spent);
         }
     }
+    if (!_renderThisFrame && _window) {
+        // Quit before the last frame: draw the frame that ended the run, so a screenshot still shows it.
+        _renderThisFrame = true;
+        for (size_t i = 0; i < _hooks[(size_t)FramePhase::Render].size(); ++i) _hooks[(size_t)FramePhase::Render][i]();
+    }
     _renderThisFrame = true;
     return _exitCode;
 }

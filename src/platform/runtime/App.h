@@ -55,8 +55,8 @@ public:
 
     static constexpr float kFixedFrameTime = 1.0f / 60.0f;
 
-    /// False on the frames a headless run of known length does not draw (all but its last); render hooks
-    /// skip their drawing then.
+    /// False on the frames a headless run of known length does not draw (all but its last; a run that
+    /// quits early draws its final frame once it ends); render hooks skip their drawing then.
     bool renderThisFrame() const { return _renderThisFrame; }
 
 private:

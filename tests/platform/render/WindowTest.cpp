@@ -65,6 +65,21 @@ TEST_F(WindowTest, AHeadlessRunOfKnownLengthRendersOnlyItsLastFrame) {
     EXPECT_EQ(counter->frames.size(), 2u);
 }
 
+TEST_F(WindowTest, AHeadlessRunThatQuitsEarlyStillDrawsItsFinalFrame) {
+    AppOptions o;
+    o.frames = 10;
+    if (!OpenOffscreen(o)) GTEST_SKIP() << "no GL context here";
+    Graphics::Install();
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->AddComponent<Camera>();
+    RenderCounter* counter = cameraObject->AddComponent<RenderCounter>();
+    App::Instance().AddHook(FramePhase::Update, [] {
+        if (Time::frameCount == 3) App::Instance().Quit();
+    });
+    EXPECT_EQ(App::Instance().Run(), 0);
+    EXPECT_EQ(counter->frames, (std::vector<int>{3}));
+}
+
 TEST_F(WindowTest, KeyEventsArriveAsTheEnginesKeysAndClosingEndsTheRun) {
     if (!OpenOffscreen({})) GTEST_SKIP() << "no GL context here";
     struct Case {
