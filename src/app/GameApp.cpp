@@ -45,19 +45,6 @@ void BuildMasterScene(Scene& scene) {
     camera->backgroundColor = kBackground;
 }
 
-void RegisterComponents() {
-    ComponentRegistry::Register<SandboxController>("SandboxController");
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    RegisterFluidComponents();
-    RegisterDrawingComponents();
-    RegisterLevelComponents();
-    RegisterBehaviourComponents();
-    RegisterRenderingComponents();
-    RegisterArtComponents();
-    RegisterPublisherComponents();
-}
-
 bool PrepareFolders(const CommandLine& cl) {
     if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
         Log::Error("cannot use the data folder {}", cl.dataDir);
@@ -72,6 +59,19 @@ bool PrepareFolders(const CommandLine& cl) {
     return true;
 }
 } // namespace
+
+void GameApp::RegisterComponents() {
+    ComponentRegistry::Register<SandboxController>("SandboxController");
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    RegisterFluidComponents();
+    RegisterDrawingComponents();
+    RegisterLevelComponents();
+    RegisterBehaviourComponents();
+    RegisterRenderingComponents();
+    RegisterArtComponents();
+    RegisterPublisherComponents();
+}
 
 void GameApp::InstallEngine() {
     SceneManager::Install();
@@ -120,7 +120,13 @@ int GameApp::Run(const CommandLine& cl) {
     }
 
     int code = app.Run();
-    if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
+    // Tests, level checks and scripts run headless: a scene, art or setting that failed to load must fail
+    // the run rather than pass with a picture of a broken level. A window keeps playing instead.
+    if (cl.headless && Log::ErrorCount() > 0) {
+        Log::Error("the headless run met {} error(s), see above{}", Log::ErrorCount(),
+                   cl.screenshot.empty() ? "" : "; no screenshot written");
+        code = 1;
+    } else if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
     ShutdownEngine();
     Log::CloseFile();
     return code;
