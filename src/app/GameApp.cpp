@@ -52,6 +52,10 @@ bool PrepareFolders(const CommandLine& cl) {
     }
     Log::OpenFile(DataFolder::Path() + "pourline.log");
     std::string error;
+    if (!Assets::Locate(cl.assetsDir, &error)) {
+        Log::Error("{}", error);
+        return false;
+    }
     if (!Settings::Load(Assets::Path("settings.json"), &error)) {
         Log::Error("settings: {}", error);
         return false;
