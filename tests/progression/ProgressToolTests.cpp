@@ -61,7 +61,7 @@ TEST(ProgressTool, InfinitiesAndNaNDumpInAFormWriteTakesBackByteForByte) {
     std::string first = (std::filesystem::temp_directory_path() / ("pourline-tool-nan-" + std::to_string(::getpid()) + ".gd")).string();
     std::string second = first + ".again";
     ToolRun w = RunTool({"write", first}, R"j({"FloatValues": {"up": "Infinity", "down": "-Infinity", "net": "NaN",
-                                                              "odd": "NaN(0x7fc00001)", "max": 3.4028234663852886e38, "tenth": 0.1}})j");
+                                                              "odd": "NaN(0x7fc00001)", "signalling": "NaN(0x7f800001)", "max": 3.4028234663852886e38, "tenth": 0.1}})j");
     ASSERT_EQ(w.code, 0) << w.err;
     ToolRun d = RunTool({"dump", first});
     ASSERT_EQ(d.code, 0) << d.err;
@@ -70,6 +70,7 @@ TEST(ProgressTool, InfinitiesAndNaNDumpInAFormWriteTakesBackByteForByte) {
     EXPECT_EQ(floats["down"], "-Infinity");
     EXPECT_EQ(floats["net"], "NaN");
     EXPECT_EQ(floats["odd"], "NaN(0x7fc00001)");
+    EXPECT_EQ(floats["signalling"], "NaN(0x7f800001)") << "a signalling NaN keeps its bits through the reader";
     ASSERT_EQ(RunTool({"write", second}, d.out).code, 0);
     std::string a, b;
     ASSERT_TRUE(Files::ReadAll(first, a));
