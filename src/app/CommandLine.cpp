@@ -13,6 +13,7 @@ const char* CommandLine::Usage() {
            "  --sandbox            open the liquid sandbox instead of the game\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
+           "  --assets DIR         read levels, art and settings from DIR (default: assets/ beside the program)\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
            "  --debug-log          also log diagnostics (debug lines)\n"
            "  --help               show this text\n";
@@ -37,7 +38,12 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
             error = opt + " needs a value";
             return std::nullopt;
         }
-        return std::string(argv[++i]);
+        std::string v = argv[++i];
+        if (v.empty()) {
+            error = opt + " needs a value, not an empty one";
+            return std::nullopt;
+        }
+        return v;
     };
     for (; i < argc && error.empty(); ++i) {
         std::string a = argv[i];
@@ -64,6 +70,8 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--data-dir") {
             if (auto v = value(a)) cl.dataDir = *v;
+        } else if (a == "--assets") {
+            if (auto v = value(a)) cl.assetsDir = *v;
         } else if (a == "--screenshot") {
             if (auto v = value(a)) cl.screenshot = *v;
         } else error = "unknown option \"" + a + "\"";

@@ -11,6 +11,7 @@ struct CommandLine {
     int frames = -1;
     uint32_t seed = 0;
     std::string dataDir;
+    std::string assetsDir;
     std::string screenshot;
     bool sandbox = false;
     int skin = 0;

@@ -45,7 +45,26 @@ void BuildMasterScene(Scene& scene) {
     camera->backgroundColor = kBackground;
 }
 
-void RegisterComponents() {
+bool PrepareFolders(const CommandLine& cl) {
+    if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
+        Log::Error("cannot use the data folder {}", cl.dataDir);
+        return false;
+    }
+    Log::OpenFile(DataFolder::Path() + "pourline.log");
+    std::string error;
+    if (!Assets::Locate(cl.assetsDir, &error)) {
+        Log::Error("{}", error);
+        return false;
+    }
+    if (!Settings::Load(Assets::Path("settings.json"), &error)) {
+        Log::Error("settings: {}", error);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void GameApp::RegisterComponents() {
     ComponentRegistry::Register<SandboxController>("SandboxController");
     RegisterPhysicsComponents();
     RegisterRenderComponents();
@@ -57,21 +76,6 @@ void RegisterComponents() {
     RegisterArtComponents();
     RegisterPublisherComponents();
 }
-
-bool PrepareFolders(const CommandLine& cl) {
-    if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
-        Log::Error("cannot use the data folder {}", cl.dataDir);
-        return false;
-    }
-    Log::OpenFile(DataFolder::Path() + "pourline.log");
-    std::string error;
-    if (!Settings::Load(Assets::Path("settings.json"), &error)) {
-        Log::Error("settings: {}", error);
-        return false;
-    }
-    return true;
-}
-} // namespace
 
 void GameApp::InstallEngine() {
     GameSetup::Apply();
@@ -122,7 +126,13 @@ int GameApp::Run(const CommandLine& cl) {
     }
 
     int code = app.Run();
-    if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
+    // Tests, level checks and scripts run headless: a scene, art or setting that failed to load must fail
+    // the run rather than pass with a picture of a broken level. A window keeps playing instead.
+    if (cl.headless && Log::ErrorCount() > 0) {
+        Log::Error("the headless run met {} error(s), see above{}", Log::ErrorCount(),
+                   cl.screenshot.empty() ? "" : "; no screenshot written");
+        code = 1;
+    } else if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
     ShutdownEngine();
     Log::CloseFile();
     return code;
