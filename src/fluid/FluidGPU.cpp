@@ -142,7 +142,6 @@ void FluidGPU::Update() {
     Simulate();
     _particlesBuffer->GetData(particles.data(), particlesCount);
     QueueOutOfView(viewMin, viewMax);
-    if (Time::frameCount % 20 == 0) { float ymax=-1e9, ymin=1e9; double sy=0; for (int i=0;i<particlesCount;++i){ymax=std::max(ymax,particles[i].pos.y);ymin=std::min(ymin,particles[i].pos.y); sy+=particles[i].pos.y;} Log::Info("DBG frame {} count {} ymin {} ymax {} mean {}", Time::frameCount, particlesCount, ymin, ymax, sy/std::max(particlesCount,1)); }
 }
 
 // The kernels map world (x, y) to collision texels as world × scale + (size / 2): the collision camera
