@@ -136,7 +136,7 @@ std::shared_ptr<ComputeShader> ComputeShader::FromSource(const std::string& file
 std::shared_ptr<ComputeShader> ComputeShader::Find(const std::string& name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    const std::string path = Assets::Path("shaders/" + name + ".glsl");
+    const std::string path = Assets::Path("shaders/" + name + ".compute");
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         Log::Error("compute shader {}: cannot read {}", name, path);

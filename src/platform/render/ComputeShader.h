@@ -9,7 +9,7 @@
 
 class ComputeBuffer;
 
-/// GLSL ES 3.10 compute kernels read from an asset file `assets/shaders/<name>.glsl`:
+/// GLSL ES 3.10 compute kernels read from an asset file `assets/shaders/<name>.compute`:
 ///
 ///     #common               code put in front of every kernel
 ///     #kernel name          starts the kernel `name`; its code declares its own local size and main()
