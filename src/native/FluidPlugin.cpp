@@ -39,7 +39,7 @@ int32_t FluidUpdateNeighbours(FluidParticle* particles, int32_t particlesCount, 
 void FluidStepBeforeCollisions(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars,
                                FluidSpring* springs, int32_t springsCount, float dt) {
     FluidSolver::ParkFrozen(particles, particlesCount);
-    g_viscosity.Apply(particles, particlesCount, g_pairs, g_pairCount, *pars, dt);
+    g_viscosity.Apply(particles, g_pairs, g_pairCount, *pars, dt);
     FluidSolver::Accelerate(particles, particlesCount, *pars, dt);
     FluidSolver::Predict(particles, particlesCount, dt);
     FluidSolver::ApplySprings(particles, springs, springsCount, *pars, dt);
@@ -59,7 +59,7 @@ int32_t FluidFullStep2Iterations(FluidParticle* particles, int32_t particlesCoun
     const int32_t pairCount = Search(particles, particlesCount, allPairs, maxPairs, *pars);
     const float halfDt = 0.5f * dt;
     for (int iteration = 0; iteration < 2; ++iteration) {
-        g_viscosity.Apply(particles, particlesCount, allPairs, pairCount, *pars, halfDt);
+        g_viscosity.Apply(particles, allPairs, pairCount, *pars, halfDt);
         FluidSolver::Accelerate(particles, particlesCount, *pars, halfDt);
         FluidSolver::Predict(particles, particlesCount, halfDt);
         FluidSolver::Relax(particles, particlesCount, g_index, *pars, halfDt);

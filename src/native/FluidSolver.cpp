@@ -82,18 +82,17 @@ struct ListScratch {
     alignas(16) float nx[Room];
     alignas(16) float ny[Room];
     alignas(16) float Q[Room];
-    FluidVec2* at[Room];       // the entries' packed positions
-    fgCachedValues* cv[Room];  // and cached values
+    FluidParticle* at[Room]; // the entries' records
 };
 
 // The general form of one particle's relaxation, from the scratch values: drops entries no longer within
 // (0, h) by swap-removal, keeps NaN distances listed without pressure. Returns the new list length.
-int32_t RelaxEntryByEntry(FluidVec2* positions, fgCachedValues* cached, FluidVec2& pi, uint16_t* list,
-                          int32_t length, ListScratch& s, const FluidSimulationPars& pars, float c) {
+int32_t RelaxEntryByEntry(FluidParticle* particles, FluidParticle& pi, uint16_t* list, int32_t length,
+                          ListScratch& s, const FluidSimulationPars& pars, float c) {
     float density = 0;
     float nearDensity = 0;
     for (int32_t e = 0; e < length;) {
-        fgCachedValues& cv = cached[list[e]];
+        fgCachedValues& cv = particles[list[e]].cachedValues;
         const float q = s.q[e];
         cv.q = q;
         if (q <= 0 || q >= 1) {
@@ -125,14 +124,14 @@ int32_t RelaxEntryByEntry(FluidVec2* positions, fgCachedValues* cached, FluidVec
         const float move = (pressure * Q + nearPressure * (Q * Q)) * c;
         const float mx = move * s.nx[e];
         const float my = move * s.ny[e];
-        FluidVec2& pj = positions[list[e]];
+        FluidVec2& pj = particles[list[e]].pos;
         pj.x += mx;
         pj.y += my;
         sx -= mx;
         sy -= my;
     }
-    pi.x += sx;
-    pi.y += sy;
+    pi.pos.x += sx;
+    pi.pos.y += sy;
     return length;
 }
 
@@ -144,28 +143,15 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
     const Floats zero = Simd4::Splat(0.0f), one = Simd4::Splat(1.0f);
     const float c = 0.5f * dt * dt;
     const Floats cv = Simd4::Splat(c);
-    // The relaxation walks neighbours anywhere in the liquid: it works on packed copies of the positions
-    // and cached values (a sixth of the records' bytes) and puts them back when done. The arithmetic and
-    // its order are those of working on the records.
-    FluidVec2* positions = index.DensePositions();
-    fgCachedValues* cached = index.DenseCachedValues();
     for (int32_t i = 0; i < count; ++i) {
-        positions[i] = particles[i].pos;
-        cached[i] = particles[i].cachedValues;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        FluidVec2& pi = positions[i];
-        const int32_t slot = particles[i].index;
+        FluidParticle& pi = particles[i];
+        const int32_t slot = pi.index;
         uint16_t* list = index.List(slot);
         const int32_t length = index.Count(slot);
-        FluidVec2** at = s.at;
-        fgCachedValues** records = s.cv;
-        for (int32_t e = 0; e < length; ++e) {
-            at[e] = positions + list[e];
-            records[e] = cached + list[e];
-        }
-        for (int32_t e = length; e < length + 3; ++e) at[e] = &pi; // padding lanes: any valid position
-        const Floats self = Floats{pi.x, pi.y, pi.x, pi.y};
+        FluidParticle** at = s.at;
+        for (int32_t e = 0; e < length; ++e) at[e] = particles + list[e];
+        for (int32_t e = length; e < length + 3; ++e) at[e] = &pi; // padding lanes: any valid record
+        const Floats self = Floats{pi.pos.x, pi.pos.y, pi.pos.x, pi.pos.y};
 
         // Distances, unit vectors and the neighbour records four entries at a time. Nothing moves until
         // the list is done, so these are the values the entries would get one by one.
@@ -174,9 +160,9 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
         int32_t firstDropped = length;
         for (int32_t e = 0; e < length; e += 4) {
             const Floats a =
-                __builtin_shufflevector(Simd4::LoadPair(at[e]), Simd4::LoadPair(at[e + 1]), 0, 1, 4, 5) -
+                __builtin_shufflevector(Simd4::LoadPair(&at[e]->pos), Simd4::LoadPair(&at[e + 1]->pos), 0, 1, 4, 5) -
                 self;
-            const Floats b = __builtin_shufflevector(Simd4::LoadPair(at[e + 2]), Simd4::LoadPair(at[e + 3]),
+            const Floats b = __builtin_shufflevector(Simd4::LoadPair(&at[e + 2]->pos), Simd4::LoadPair(&at[e + 3]->pos),
                                                      0, 1, 4, 5) -
                              self;
             const Floats dx = Simd4::EvenLanes(a, b);
@@ -190,13 +176,13 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
             Simd4::Store(s.nx + e, nx);
             Simd4::Store(s.ny + e, ny);
             Simd4::Store(s.Q + e, Q);
-            Floats values[4];
-            Simd4::Transpose(nx, ny, q, Q, values); // rNx, rNy, q, Q of each entry
+            Floats records[4];
+            Simd4::Transpose(nx, ny, q, Q, records); // rNx, rNy, q, Q of each entry
             const uint32_t gone = Simd4::LaneMask((q <= zero) | (q >= one));
             const uint32_t nan = Simd4::LaneMask(q != q);
             if (length - e >= 4 && gone == 0) {
                 unordered |= nan;
-                for (int32_t k = 0; k < 4; ++k) std::memcpy(records[e + k], &values[k], sizeof(fgCachedValues));
+                for (int32_t k = 0; k < 4; ++k) std::memcpy(&at[e + k]->cachedValues, &records[k], sizeof(fgCachedValues));
                 continue;
             }
             const int32_t lanes = length - e < 4 ? length - e : 4;
@@ -206,13 +192,13 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
             dropped |= gone & valid;
             for (int32_t k = 0; k < lanes; ++k) {
                 if (gone >> k & 1)
-                    records[e + k]->q = s.q[e + k]; // a dropped entry leaves the rest as it was
+                    at[e + k]->cachedValues.q = s.q[e + k]; // a dropped entry leaves the rest as it was
                 else
-                    std::memcpy(records[e + k], &values[k], sizeof(fgCachedValues));
+                    std::memcpy(&at[e + k]->cachedValues, &records[k], sizeof(fgCachedValues));
             }
         }
         if (unordered != 0) { // NaN distances: rare enough for the entry-by-entry form
-            index.Count(slot) = static_cast<uint16_t>(RelaxEntryByEntry(positions, cached, pi, list, length, s, pars, c));
+            index.Count(slot) = static_cast<uint16_t>(RelaxEntryByEntry(particles, pi, list, length, s, pars, c));
             continue;
         }
         int32_t kept = length;
@@ -253,8 +239,8 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
         const Floats pressure = Simd4::Splat(pars.k * (densities[0] - pars.restDensity));
         const Floats nearPressure = Simd4::Splat(pars.knear * densities[1]);
         Floats sum = zero; // lanes 0 and 1: the relaxed particle's own move, minus each neighbour's in order
-        auto push = [&sum](FluidVec2* pj, Floats move) {
-            Simd4::StorePair(pj, Simd4::LoadPair(pj) + move);
+        auto push = [&sum](FluidParticle* pj, Floats move) {
+            Simd4::StorePair(&pj->pos, Simd4::LoadPair(&pj->pos) + move);
             sum -= move;
         };
         for (int32_t e = 0; e < kept; e += 4) {
@@ -270,11 +256,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
             if (lanes > 2) push(at[e + 2], m23);
             if (lanes > 3) push(at[e + 3], Simd4::HighPair(m23));
         }
-        Simd4::StorePair(&pi, Simd4::LoadPair(&pi) + sum);
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        particles[i].pos = positions[i];
-        particles[i].cachedValues = cached[i];
+        Simd4::StorePair(&pi.pos, Simd4::LoadPair(&pi.pos) + sum);
     }
 }
 

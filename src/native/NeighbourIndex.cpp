@@ -43,8 +43,6 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     const size_t n = static_cast<size_t>(_capacity);
     _lists.assign(n * static_cast<size_t>(_listCapacity), 0);
     _counts.assign(n, 0);
-    _densePos.assign(n, FluidVec2{0, 0});
-    _denseCached.assign(n, fgCachedValues{0, 0, 0, 0});
     _entries.assign(n, SortEntry{});
     _sort.Reserve(_capacity);
     _bucketOfRank.assign(n, 0);

@@ -23,10 +23,6 @@ public:
     uint16_t* List(int32_t slot) { return _lists.data() + static_cast<size_t>(slot) * _listCapacity; }
     uint16_t& Count(int32_t slot) { return _counts[static_cast<size_t>(slot)]; }
     float InvH() const { return _invH; }
-    // Room for the positions and cached values of every slot, packed, for passes that walk neighbours:
-    // 8 and 16 bytes a slot instead of a whole record.
-    FluidVec2* DensePositions() { return _densePos.data(); }
-    fgCachedValues* DenseCachedValues() { return _denseCached.data(); }
     int32_t Capacity() const { return _capacity; }
     int32_t ListCapacity() const { return _listCapacity; }
 
@@ -44,8 +40,6 @@ private:
     int32_t _listCapacity = 0;
     std::vector<uint16_t> _lists;  // _capacity lists of _listCapacity slots
     std::vector<uint16_t> _counts; // list lengths, by slot
-    std::vector<FluidVec2> _densePos;
-    std::vector<fgCachedValues> _denseCached;
     std::vector<SortEntry> _entries;
     DistanceSort _sort;
     std::vector<uint16_t> _bucketOfRank;

@@ -38,10 +38,10 @@ int32_t RunLength(const FluidPair* pairs, int32_t from, int32_t count) {
 // About half the pairs approach, so the choice is made by selecting values, not by a branch that would be
 // mispredicted that often; the zeros are chosen so an update that does not apply leaves every bit as it
 // was (x - (+0) and x + (-0) are x, for x = -0 too).
-inline void Step(FluidVec2* velocities, RunCursor& run, const Coefficients& c) {
+inline void Step(FluidParticle* particles, RunCursor& run, const Coefficients& c) {
     const FluidPair& pair = *run.pair++;
     if (pair.i2 == pair.i1) return;
-    FluidVec2& v2 = velocities[pair.i2];
+    FluidVec2& v2 = particles[pair.i2].velocity;
     const float rNx = pair.cachedValues.rNx;
     const float rNy = pair.cachedValues.rNy;
     const float u = rNx * (run.v1.x - v2.x) + rNy * (run.v1.y - v2.y);
@@ -55,19 +55,18 @@ inline void Step(FluidVec2* velocities, RunCursor& run, const Coefficients& c) {
     v2.y += Select(applies, iy, -0.0f);
 }
 
-RunCursor Begin(const FluidVec2* velocities, const FluidPair* run, int32_t length) {
-    return RunCursor{run, run + length, velocities[run->i1]};
+RunCursor Begin(FluidParticle* particles, const FluidPair* run, int32_t length) {
+    return RunCursor{run, run + length, particles[run->i1].velocity};
 }
 
-void Finish(FluidVec2* velocities, RunCursor& run, const Coefficients& c) {
-    while (run.pair != run.end) Step(velocities, run, c);
+void Finish(FluidParticle* particles, RunCursor& run, const Coefficients& c) {
+    while (run.pair != run.end) Step(particles, run, c);
 }
 
 } // namespace
 
 void Viscosity::Reserve(int32_t capacity) {
     _marks.assign(static_cast<size_t>(std::max(capacity, 1)), 0);
-    _velocities.assign(static_cast<size_t>(std::max(capacity, 1)), FluidVec2{0, 0});
     _generation = 0;
 }
 
@@ -81,7 +80,7 @@ bool Viscosity::Independent(const FluidPair* runA, int32_t lengthA, const FluidP
     return true;
 }
 
-void Viscosity::Apply(FluidParticle* particles, int32_t count, const FluidPair* pairs, int32_t pairCount,
+void Viscosity::Apply(FluidParticle* particles, const FluidPair* pairs, int32_t pairCount,
                       const FluidSimulationPars& pars, float dt) {
     const Coefficients c{pars.viscocityA, pars.viscocityB, 0.5f * dt, pars.maxDisplacement};
     if (c.a == 0 && c.b == 0) return;
@@ -89,32 +88,26 @@ void Viscosity::Apply(FluidParticle* particles, int32_t count, const FluidPair* 
         std::fill(_marks.begin(), _marks.end(), 0u);
         _generation = 0;
     }
-    // The pairs reach velocities anywhere in the liquid: they are worked on packed (8 bytes a slot instead
-    // of a record) and put back, with the same arithmetic in the same order.
-    FluidVec2* v = _velocities.data();
-    count = std::min(count, static_cast<int32_t>(_velocities.size()));
-    for (int32_t i = 0; i < count; ++i) v[i] = particles[i].velocity;
     for (int32_t i = 0; i < pairCount;) {
         const int32_t lengthA = RunLength(pairs, i, pairCount);
-        RunCursor a = Begin(v, pairs + i, lengthA);
+        RunCursor a = Begin(particles, pairs + i, lengthA);
         const int32_t j = i + lengthA;
         const int32_t lengthB = j < pairCount ? RunLength(pairs, j, pairCount) : 0;
         if (lengthB > 0 && Independent(pairs + i, lengthA, pairs + j, lengthB)) {
-            RunCursor b = Begin(v, pairs + j, lengthB);
+            RunCursor b = Begin(particles, pairs + j, lengthB);
             while (a.pair != a.end && b.pair != b.end) {
-                Step(v, a, c);
-                Step(v, b, c);
+                Step(particles, a, c);
+                Step(particles, b, c);
             }
-            Finish(v, a, c);
-            Finish(v, b, c);
-            v[pairs[i].i1] = a.v1;
-            v[pairs[j].i1] = b.v1;
+            Finish(particles, a, c);
+            Finish(particles, b, c);
+            particles[pairs[i].i1].velocity = a.v1;
+            particles[pairs[j].i1].velocity = b.v1;
             i = j + lengthB;
         } else {
-            Finish(v, a, c);
-            v[pairs[i].i1] = a.v1;
+            Finish(particles, a, c);
+            particles[pairs[i].i1].velocity = a.v1;
             i = j;
         }
     }
-    for (int32_t i = 0; i < count; ++i) particles[i].velocity = v[i];
 }

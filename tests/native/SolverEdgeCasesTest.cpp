@@ -105,7 +105,7 @@ TEST(SolverEdgeCases, ViscosityZeroOrOverLimitGivesNoImpulse) {
         pair.cachedValues = fgCachedValues{1.0f, 0.0f, 0.5f, 0.0f};
         Viscosity viscosity;
         viscosity.Reserve(2);
-        viscosity.Apply(particles, 2, &pair, 1, pars, 0.1f);
+        viscosity.Apply(particles, &pair, 1, pars, 0.1f);
         EXPECT_EQ(particles[0].velocity.x, c.changed ? 5 - expected : 5.0f);
         EXPECT_EQ(particles[1].velocity.x, c.changed ? -5 + expected : -5.0f);
     }

@@ -47,7 +47,7 @@ TEST(SolverPasses, ViscosityMatchesPlainOracle) {
         std::vector<FluidParticle> expected = s.particles;
         PlainViscosity(expected.data(), s.pairs.data(), static_cast<int32_t>(s.pairs.size()), pars, 0.075f);
         viscosity.Reserve(n);
-        viscosity.Apply(s.particles.data(), static_cast<int32_t>(s.particles.size()), s.pairs.data(), static_cast<int32_t>(s.pairs.size()), pars, 0.075f);
+        viscosity.Apply(s.particles.data(), s.pairs.data(), static_cast<int32_t>(s.pairs.size()), pars, 0.075f);
         EXPECT_TRUE(SameBytes(s.particles, expected));
     }
 }
@@ -77,7 +77,7 @@ TEST(SolverPasses, ViscosityMatchesPlainOracleOnArbitraryPairs) {
         pars.maxDisplacement = 3.0f;
         std::vector<FluidParticle> expected = particles;
         PlainViscosity(expected.data(), pairs.data(), static_cast<int32_t>(pairs.size()), pars, 0.1f);
-        viscosity.Apply(particles.data(), static_cast<int32_t>(particles.size()), pairs.data(), static_cast<int32_t>(pairs.size()), pars, 0.1f);
+        viscosity.Apply(particles.data(), pairs.data(), static_cast<int32_t>(pairs.size()), pars, 0.1f);
         ASSERT_TRUE(SameBytes(particles, expected)) << "round " << round;
     }
 }
