@@ -263,7 +263,8 @@ void FluidGPU::ReadFields(FieldReader& f) {
     f.Read("groundDistanceFieldRotation", groundDistanceFieldRotation);
     f.Read("FluidShader", _shaderName);
     f.ReadRef("collisoinsCamera", _collisionsCameraObject);
-    if (maxParticleNeighboursNum < 1) f.Fail("maxParticleNeighboursNum", "must be at least 1");
+    if (maxParticleNeighboursNum < 1 || maxParticleNeighboursNum > 200)
+        f.Fail("maxParticleNeighboursNum", "must be from 1 to 200 (the kernels' largest block)");
     if (iterations < 1) f.Fail("iterations", "must be at least 1");
 }
 
