@@ -19,8 +19,7 @@ public:
     static bool IncludeName(const std::string& line, std::string& name);
     /// `#line n s`: the following line is line n of source string s.
     static std::string LineDirective(int line, int source);
-    /// Source string number -> file: the shader file, then its includes.
-    const std::vector<std::string>& sources() const { return _sources; }
+    /// Source string number -> file: the shader file, then its includes (taken once parsing is done).
     std::vector<std::string> TakeSources() { return std::move(_sources); }
 
 private:
