@@ -11,6 +11,7 @@ const char* CommandLine::Usage() {
            "  --seed S             seed of the random generator (default 0)\n"
            "  --screenshot OUT.png write the last frame as a PNG (headless, renders offscreen)\n"
            "  --sandbox            open the liquid sandbox instead of the game\n"
+           "  --gpu                with --sandbox: the liquid runs on the GPU (needs OpenGL ES 3.1)\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
            "  --assets DIR         read levels, art and settings from DIR (default: assets/ beside the program)\n"
@@ -52,6 +53,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (a == "--headless") cl.headless = true;
         else if (a == "--sandbox") cl.sandbox = true;
         else if (a == "--debug-log") cl.debugLog = true;
+        else if (a == "--gpu") cl.gpu = true;
         else if (a == "--decline-rewarded") cl.declineRewarded = true;
         else if (a == "--frames") {
             if (auto v = value(a)) {

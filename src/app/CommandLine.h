@@ -14,6 +14,7 @@ struct CommandLine {
     std::string assetsDir;
     std::string screenshot;
     bool sandbox = false;
+    bool gpu = false;  ///< the sandbox with the GPU liquid
     int skin = 0;
     bool declineRewarded = false;
     bool debugLog = false;

@@ -117,7 +117,7 @@ int GameApp::Run(const CommandLine& cl) {
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
     OrvexApp::init();
     SandboxController::startSkin = cl.skin;
-    SceneManager::LoadSceneAsync(cl.sandbox ? "Sandbox" : "MasterScene");
+    SceneManager::LoadSceneAsync(!cl.sandbox ? "MasterScene" : cl.gpu ? "SandboxGPU" : "Sandbox");
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(Key::F12))

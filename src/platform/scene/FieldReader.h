@@ -64,6 +64,16 @@ public:
             if (v->is_string() ? *v == n : v->is_number_integer() && *v == (long long)e) { out = e; return; }
         Fail(name, "expected one of the names of " + std::string(name));
     }
+    /// A nested record: `read` gets a reader of the object-valued field (its own fields checked like a
+    /// component's). Nothing happens when the field is missing.
+    template <class F> void ReadObject(const char* name, F&& read) {
+        const nlohmann::json* v = Take(name);
+        if (!v) return;
+        if (!v->is_object()) Fail(name, "expected an object");
+        FieldReader sub(*v, _where + "." + name, _deferred, _resolve);
+        read(sub);
+        sub.CheckAllRead();
+    }
     /// A reference to another object of the scene, by its path of names from the root ("Level/Tap").
     void ReadRef(const char* name, GameObject*& out);
     void ReadRef(const char* name, Transform*& out);
