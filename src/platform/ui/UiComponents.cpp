@@ -6,8 +6,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Animator.h"
 
 void RegisterUiComponents() {
+    ComponentRegistry::Register<Animator>("Animator");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Canvas>("Canvas");
     ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
