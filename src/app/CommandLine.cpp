@@ -12,6 +12,7 @@ const char* CommandLine::Usage() {
            "  --screenshot OUT.png write the last frame as a PNG (headless, renders offscreen)\n"
            "  --sandbox            open the liquid sandbox instead of the game\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
+           "  --ui-gallery         show every interface widget on one screen\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
            "  --help               show this text\n";
@@ -44,6 +45,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--headless") cl.headless = true;
         else if (a == "--sandbox") cl.sandbox = true;
+        else if (a == "--ui-gallery") cl.uiGallery = true;
         else if (a == "--decline-rewarded") cl.declineRewarded = true;
         else if (a == "--frames") {
             if (auto v = value(a)) {

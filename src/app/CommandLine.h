@@ -13,6 +13,7 @@ struct CommandLine {
     std::string dataDir;
     std::string screenshot;
     bool sandbox = false;
+    bool uiGallery = false;
     int skin = 0;
     bool declineRewarded = false;
     /// A tool run instead of the game ("progress") and its own arguments.

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
 #include "app/SandboxController.h"
+#include "app/UiGallery.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "rendering/LevelArtComponents.h"
 #include "rendering/RenderingComponents.h"
@@ -118,7 +119,9 @@ int GameApp::Run(const CommandLine& cl) {
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
     OrvexApp::init();
     SandboxController::startSkin = cl.skin;
-    SceneManager::LoadSceneAsync(cl.sandbox ? "Sandbox" : "MasterScene");
+    SceneManager::RegisterBuilder("UiGallery", UiGallery::Build);
+    SceneManager::LoadSceneAsync(cl.uiGallery ? "UiGallery" : cl.sandbox ? "Sandbox" : "MasterScene");
+    if (cl.uiGallery) SceneManager::LoadSceneAsync("MasterScene", LoadSceneMode::Additive);
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(SDLK_F12))

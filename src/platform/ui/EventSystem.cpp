@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/IPointerHandler.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -36,8 +37,12 @@ State& S() {
 
 void Walk(const GameObject& o, Vec2 screen, Graphic*& hit) {
     if (!o.activeSelf()) return;
-    for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->enabled() && g->raycastTarget && g->rectTransform() && g->rectTransform()->ContainsScreenPoint(screen)) hit = g;
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get());
+            g && g->enabled() && g->raycastTarget && g->rectTransform() && g->rectTransform()->ContainsScreenPoint(screen))
+            hit = g;
+    // What a mask hides is not there for the pointer either.
+    if (auto* r = o.GetComponent<RectTransform>(); r && o.GetComponent<RectMask>() && !r->ContainsScreenPoint(screen)) return;
     for (Transform* child : o.transform()->children()) Walk(*child->gameObject(), screen, hit);
 }
 

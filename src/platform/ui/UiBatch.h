@@ -14,6 +14,8 @@ public:
 
     /// The element being drawn: its map to the screen and the alpha its ancestors pass down.
     void SetElement(const Affine2D& localToScreen, float alpha) { _matrix = localToScreen; _alpha = alpha; }
+    /// Screen rectangle (pixels) quads are cut to from now on; `clip` false draws them whole.
+    void SetClip(bool clip, const Rect& screen = {}) { _clip = clip; _clipRect = screen; }
     /// Quads from now on sample `texture` (null = plain white); flushes the batch when it changes.
     void SetTexture(const Texture2D* texture);
     /// Corners lower-left, upper-left, upper-right, lower-right in the element's space.
@@ -34,5 +36,7 @@ private:
     const Texture2D* _texture = nullptr;
     Affine2D _matrix;
     float _alpha = 1;
+    bool _clip = false;
+    Rect _clipRect;
     int _quads = 0, _drawCalls = 0;
 };

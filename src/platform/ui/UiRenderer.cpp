@@ -1,4 +1,5 @@
 #include "platform/ui/UiRenderer.h"
+#include <algorithm>
 #include <memory>
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
@@ -8,6 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBatch.h"
 
@@ -22,7 +24,13 @@ State& S() {
     return s;
 }
 
-void DrawTree(const GameObject& o, const Affine2D& parentToScreen, UiBatch& batch) {
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void DrawTree(const GameObject& o, const Affine2D& parentToScreen, UiBatch& batch, bool clipped, const Rect& clip) {
     if (!o.activeSelf()) return;
     const RectTransform* rt = o.GetComponent<RectTransform>();
     // An object without a rectangle (a holder of effects) sits at its parent's pivot.
@@ -32,7 +40,15 @@ void DrawTree(const GameObject& o, const Affine2D& parentToScreen, UiBatch& batc
         for (auto& c : o.components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->Draw(batch);
     }
-    for (Transform* child : o.transform()->children()) DrawTree(*child->gameObject(), m, batch);
+    Rect childClip = clip;
+    bool childClipped = clipped;
+    if (rt && o.GetComponent<RectMask>()) {
+        childClip = clipped ? Intersect(clip, rt->screenRect()) : rt->screenRect();
+        childClipped = true;
+    }
+    batch.SetClip(childClipped, childClip);
+    for (Transform* child : o.transform()->children()) DrawTree(*child->gameObject(), m, batch, childClipped, childClip);
+    batch.SetClip(clipped, clip);
 }
 } // namespace
 
@@ -52,7 +68,7 @@ void UiRenderer::Render(bool draw) {
     }
     s.batcher->BeginPass();
     UiBatch batch(*s.batcher, s.material.get(), draw);
-    for (Canvas* canvas : Canvas::SortedRootCanvases()) DrawTree(*canvas->gameObject(), Affine2D{}, batch);
+    for (Canvas* canvas : Canvas::SortedRootCanvases()) DrawTree(*canvas->gameObject(), Affine2D{}, batch, false, {});
     batch.Flush();
     s.quads = batch.quads();
     s.drawCalls = batch.drawCalls();
