@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include "platform/render/ParticleEffect.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiPalette.h"
+#include "platform/ui/UiParticles.h"
+#include "publisher/OrvexApp.h"
 
 namespace {
 constexpr Vec2 kTop{0.5f, 1};
@@ -74,8 +77,15 @@ void UiGallery::Build(Scene& scene) {
 
     // Buttons: two that work and one that does not.
     Image* buttons = Card(canvas, "Buttons", "BUTTONS", 128, 116);
-    UiBuilder::PillButton(buttons, "Play", "Play", {0, 0}, {22, 14}, {148, 64}, UiPalette::mint, nullptr);
-    UiBuilder::PillButton(buttons, "Shop", "Shop", {0.5f, 0}, {0, 14}, {148, 64}, UiPalette::orange, nullptr);
+    UiBuilder::PillButton(buttons, "Play", "Play", {0, 0}, {22, 14}, {148, 64}, UiPalette::mint, [g] { g->_clock = 0.2f; });
+    // In a window the local kit shows its rewarded card; a reward adds coins.
+    UiBuilder::PillButton(buttons, "Shop", "Shop", {0.5f, 0}, {0, 14}, {148, 64}, UiPalette::orange, [g, coinText] {
+        OrvexApp::Kit().ShowRewarded("ad_rewarded_coins_x5", [g, coinText](bool rewarded) {
+            if (!rewarded) return;
+            g->_coins += 100;
+            coinText->text = fmt::format("{} {:03}", g->_coins / 1000, g->_coins % 1000);
+        });
+    });
     UiBuilder::PillButton(buttons, "Locked", "Locked", {1, 0}, {-22, 14}, {148, 64}, UiPalette::liquid, nullptr)->SetInteractable(false);
 
     // Fills: a loading bar and a ring.
@@ -169,6 +179,19 @@ void UiGallery::Build(Scene& scene) {
         star->color = UiPalette::sun;
     }
     g->_popup = stageArea->gameObject()->AddComponent<Popup>();
+    // Confetti over the sheet each time it opens.
+    RectTransform* burst = UiBuilder::MakeRect(stageArea, "Confetti", {0.5f, 0.5f}, {0, 20}, {10, 10});
+    g->_confetti = burst->gameObject()->AddComponent<ParticleEffect>();
+    g->_confetti->burstCount = 28;
+    g->_confetti->startSpeed = {90, 190};
+    g->_confetti->startSize = {6, 11};
+    g->_confetti->lifetime = {0.7f, 1.1f};
+    g->_confetti->gravity = 260;
+    g->_confetti->damping = 0.4f;
+    g->_confetti->angularSpeed = {-360, 360};
+    g->_confetti->spreadAngle = 140;
+    g->_confetti->colors = {UiPalette::coral, UiPalette::sun, UiPalette::mint, UiPalette::liquid, UiPalette::lavender};
+    burst->gameObject()->AddComponent<UiParticles>();
 
     RectTransform* animated = UiBuilder::MakeRect(stage, "Animated", {1, 0.5f}, {-14, 6}, {160, 140});
     Image* glow = Picture(animated, "Glow", "ui/circle", {0.5f, 0.5f}, {0, 0}, 112);
@@ -214,7 +237,10 @@ void UiGallery::Update() {
     _ring->fillAmount = ring;
     _ringLabel->text = fmt::format("{}%", (int)std::lround(ring * 100));
     float phase = std::fmod(_clock, 4.0f);
-    if (!_popup->isOpen() && phase < 3.0f && phase > 0.2f) _popup->Open();
+    if (!_popup->isOpen() && phase < 3.0f && phase > 0.2f) {
+        _popup->Open();
+        _confetti->Play();
+    }
     if (_popup->isOpen() && phase >= 3.0f) _popup->Close();
     if (_wasDragging && !_scroll->dragging()) SnapToPage();
     _wasDragging = _scroll->dragging();

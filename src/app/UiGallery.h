@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 
 class Animator;
+class ParticleEffect;
 class Image;
 class Popup;
 class RectTransform;
@@ -32,6 +33,8 @@ private:
     Text* _ringLabel = nullptr;
     Text* _beats = nullptr;
     Popup* _popup = nullptr;
+    ParticleEffect* _confetti = nullptr;
+    int _coins = 1250;
     ScrollRect* _scroll = nullptr;
     RectTransform* _pages = nullptr;
     std::vector<Image*> _dots;

@@ -123,7 +123,7 @@ std::vector<DrawItem> Gather(const Camera& cam) {
                          r->useWorldSpace ? Matrix4x4::Identity() : ObjectMatrix(r->transform()), m});
     }
     for (ParticleEffect* e : GameObject::FindObjectsOfType<ParticleEffect>()) {
-        if (!Visible(cam, *e) || e->particleCount() == 0) continue;
+        if (!Visible(cam, *e) || !e->drawnByCameras || e->particleCount() == 0) continue;
         const Material* m = e->RenderMaterial();
         if (!m) continue;
         items.push_back({m->renderQueue, SortingLayer::GetLayerValueFromName(e->sortingLayerName), e->sortingOrder,

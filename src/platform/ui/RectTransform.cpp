@@ -114,10 +114,16 @@ Rect RectTransform::screenRect() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+bool RectTransform::ScreenPointToLocal(Vec2 screen, Vec2& local) const {
     Affine2D inverse;
     if (!localToScreen().Invert(inverse)) return false;
-    Vec2 p = inverse.Apply(screen);
+    local = inverse.Apply(screen);
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+    Vec2 p;
+    if (!ScreenPointToLocal(screen, p)) return false;
     Rect r = rect();
     return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();
 }

@@ -43,6 +43,10 @@ public:
     void GetWorldCorners(Vec2 out[4]) const;
     /// The smallest screen rectangle (pixels) holding the world corners.
     Rect screenRect() const;
+    /// A screen point (pixels) in this rectangle's own space (canvas units about its pivot): where to put a
+    /// child so it sits over a world object (Camera::WorldToScreenPoint gives the screen point). False
+    /// when the rectangle is scaled to nothing.
+    bool ScreenPointToLocal(Vec2 screen, Vec2& local) const;
     /// True when the screen point (pixels) lies inside the rotated, scaled rectangle.
     bool ContainsScreenPoint(Vec2 screen) const;
     /// From this rectangle's own space (canvas units about its pivot) to screen pixels.

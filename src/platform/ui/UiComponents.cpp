@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiParticles.h"
 #include "platform/ui/Animator.h"
 
 void RegisterUiComponents() {
@@ -22,4 +23,5 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<RectTransform>("RectTransform");
     ComponentRegistry::Register<ScrollRect>("ScrollRect");
     ComponentRegistry::Register<Text>("Text");
+    ComponentRegistry::Register<UiParticles>("UiParticles");
 }

@@ -70,6 +70,15 @@ TEST_F(LayoutTest, ChildrenFollowTheirParentAndItsScale) {
     ExpectRect(inner->screenRect(), {250, 472.5f, 40, 15}, 1, "inner on screen");
     EXPECT_TRUE(inner->ContainsScreenPoint({251, 473}));
     EXPECT_FALSE(inner->ContainsScreenPoint({240, 473}));
+    // A screen point brought into the panel's space and placed there lands on the same pixel.
+    RectTransform* marker = MakeRect(panel, "Marker", {}, {4, 4});
+    Vec2 local;
+    ASSERT_TRUE(panel->ScreenPointToLocal({300, 500}, local));
+    marker->transform()->SetLocalPosition({local.x, local.y, 0});
+    EXPECT_NEAR(marker->screenRect().center().x, 300, 1e-3f);
+    EXPECT_NEAR(marker->screenRect().center().y, 500, 1e-3f);
+    panel->transform()->SetLocalScale({0, 0, 1});
+    EXPECT_FALSE(panel->ScreenPointToLocal({300, 500}, local));
 }
 
 TEST_F(LayoutTest, LayoutRunsOnlyWhenARectangleOrTheScreenChanges) {
