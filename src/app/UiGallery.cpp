@@ -1,4 +1,5 @@
 #include "app/UiGallery.h"
+#include "app/GalleryPager.h"
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
@@ -6,7 +7,6 @@
 #include "platform/runtime/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/AnimatorController.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -130,12 +130,16 @@ void UiGallery::Build(Scene& scene) {
     view->gameObject()->AddComponent<RectMask>();
     Image* viewHit = view->gameObject()->AddComponent<Image>();
     viewHit->color = {1, 1, 1, 0};
-    g->_scroll = view->gameObject()->AddComponent<ScrollRect>();
-    g->_scroll->movementType = ScrollRect::MovementType::Elastic;
-    g->_scroll->inertia = false;
+    ScrollRect* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->movementType = ScrollRect::MovementType::Elastic;
+    scroll->inertia = false;
     RectTransform* content = UiBuilder::MakeRect(view, "Content", {0, 0.5f}, {}, {kPageWidth * 5, 140});
-    g->_scroll->content = content;
+    scroll->content = content;
     g->_pages = content;
+    GalleryPager* paging = view->gameObject()->AddComponent<GalleryPager>();
+    paging->content = content;
+    paging->pageWidth = kPageWidth;
+    paging->pageCount = 5;
     const char* art[5] = {"art/fly", "art/crystal", "art/coin", "art/key", "art/tap"};
     const char* names[5] = {"Buzzy", "Crystal", "Lucky", "Keeper", "Tap"};
     const ColorF colors[5] = {UiPalette::liquid, UiPalette::lavender, UiPalette::sun, UiPalette::mint, UiPalette::coral};
@@ -208,20 +212,6 @@ void UiGallery::OnBeat() {
     if (_beats) _beats->text = fmt::format("{} {}", _beatCount, _beatCount == 1 ? "beat" : "beats");
 }
 
-void UiGallery::SnapToPage() {
-    float x = _pages->anchoredPosition().x;
-    int nearest = (int)std::lround(-x / kPageWidth);
-    // A flick moves one page even when it did not get halfway.
-    if (nearest == _page && std::fabs(x + _page * kPageWidth) > 40) nearest += x < -_page * kPageWidth ? 1 : -1;
-    _page = std::clamp(nearest, 0, 4);
-    RectTransform* pages = _pages;
-    Tween::Kill(pages);
-    Tween::To<Vec2>([pages] { return pages->anchoredPosition(); }, [pages](Vec2 p) { pages->SetAnchoredPosition(p); },
-                    Vec2{-_page * kPageWidth, 0}, 0.3f)
-        .SetEase(Ease::OutCubic)
-        .SetId(pages);
-}
-
 void UiGallery::Update() {
     if (!_bar) return;
     _clock += Time::deltaTime;
@@ -242,8 +232,6 @@ void UiGallery::Update() {
         _confetti->Play();
     }
     if (_popup->isOpen() && phase >= 3.0f) _popup->Close();
-    if (_wasDragging && !_scroll->dragging()) SnapToPage();
-    _wasDragging = _scroll->dragging();
     int page = std::clamp((int)std::lround(-_pages->anchoredPosition().x / kPageWidth), 0, 4);
     for (int i = 0; i < 5; ++i) _dots[i]->color = i == page ? UiPalette::coral : WithAlpha(UiPalette::ink, 0.2f);
 }

@@ -25,8 +25,6 @@ public:
     void Update() override;
 
 private:
-    void SnapToPage();
-
     Image* _bar = nullptr;
     Image* _ring = nullptr;
     Text* _barLabel = nullptr;
@@ -35,12 +33,10 @@ private:
     Popup* _popup = nullptr;
     ParticleEffect* _confetti = nullptr;
     int _coins = 1250;
-    ScrollRect* _scroll = nullptr;
     RectTransform* _pages = nullptr;
     std::vector<Image*> _dots;
     int _page = 0;
     int _beatCount = 0;
     float _clock = 0;
     int _lastShownFill = -1;
-    bool _wasDragging = false;
 };
