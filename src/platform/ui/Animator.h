@@ -17,6 +17,14 @@ class GameObject;
 /// tracks' paths and the events' methods are checked when the file loads.
 class Animator : public ComponentOf<Animator> {
 public:
+    /// The state entered when the object is enabled (the controller's default when empty).
+    std::string playOnEnable;
+
+    Animator() = default;
+    /// Copies take the controller and the state to enter, never the original's running state (its
+    /// targets are the original's children).
+    Animator(const Animator& o) : ComponentOf(o), playOnEnable(o.playOnEnable), _controller(o._controller) {}
+
     /// Starts `state` from its beginning; an unknown name logs a warning and changes nothing.
     void Play(const std::string& state);
     /// The state being played and its clock is still running (always true for a looping state).
@@ -28,8 +36,6 @@ public:
     bool HasState(const std::string& state) const;
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* controller() const { return _controller.get(); }
-    /// The state entered when the object is enabled (the controller's default when empty).
-    std::string playOnEnable;
 
     void OnEnable() override;
     void Update() override;

@@ -140,3 +140,16 @@ TEST_F(AnimatorTest, AScreenFileChecksTheControllersPathsAndMethods) {
     Assets::SetRoot(root);
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(AnimatorTest, ACopyAnimatesItsOwnChildren) {
+    animator->Play("fly_explosion");
+    Frames(10);
+    GameObject* copy = GameObject::Instantiate(*fly);
+    Frames(1);
+    copy->GetComponent<Animator>()->Play("fly_explosion");
+    Frames(30);
+    Transform* copyBody = copy->transform()->Find("Body");
+    // 41 frames in, the original's body shrinks from 2 (at 0.5 s) towards 0 (at 1 s).
+    EXPECT_NEAR(image->transform()->localScale().x, 2 - 2 * (41.0f / 60 - 0.5f) / 0.5f, 1e-3f) << "the original keeps its own clock";
+    EXPECT_NEAR(copyBody->localScale().x, 2, 1e-3f) << "the copy's body follows the copy's clip";
+}
