@@ -2,13 +2,11 @@
 #include <vector>
 #include "platform/scene/Component.h"
 
-class Animator;
 class ParticleEffect;
 class Image;
 class Popup;
 class RectTransform;
 class Scene;
-class ScrollRect;
 class Text;
 
 /// `pourline --ui-gallery`: every widget of the interface toolkit on one phone screen, in the game's look:

@@ -21,8 +21,6 @@ public:
     void AddQuad(const Vec3 corners[4], const Vec2 uvs[4], ColorF color);
     /// Nothing gathered since Begin.
     bool empty() const { return _triangles.empty(); }
-    const Material* material() const { return _material; }
-    const Texture2D* texture() const { return _texture; }
     /// Draws the gathered quads (GL).
     void Flush();
 

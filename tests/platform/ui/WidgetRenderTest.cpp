@@ -3,6 +3,8 @@
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiParticles.h"
+#include "platform/render/ParticleEffect.h"
 
 class WidgetRenderTest : public UiRenderFixture {};
 
@@ -34,4 +36,24 @@ TEST_F(WidgetRenderTest, PanelAndLabelPixelsStayInsideTheirRectangles) {
     int ink = Count(px, labelRect, true, white);
     EXPECT_GT(ink, 800) << "the label is drawn";
     EXPECT_EQ(Count(px, labelRect, false, white), 0) << "and only inside its rectangle";
+}
+
+TEST_F(WidgetRenderTest, InterfaceParticlesDrawAtTheirElementAndNotInTheWorld) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* holder = MakeRect(canvas, "Confetti", {0, 300}, {10, 10});
+    ParticleEffect* effect = holder->gameObject()->AddComponent<ParticleEffect>();
+    effect->burstCount = 20;
+    effect->startSpeed = {0, 0};
+    effect->startSize = {30, 30};
+    effect->lifetime = {5, 5};
+    effect->fadeOut = false;
+    effect->colors = {{0, 1, 0, 1}};
+    holder->gameObject()->AddComponent<UiParticles>();
+    effect->Play();
+    Frames(2);
+    auto px = ReadScreen();
+    auto green = [](Rgba p) { return p.g > 200 && p.r < 60 && p.b < 60; };
+    // Particles start turned every way: a 30-unit square fits a 44-unit box around its centre.
+    EXPECT_GT(Count(px, {248, 758, 44, 44}, true, green), 600) << "at the element, 300 units above the centre";
+    EXPECT_EQ(Count(px, {248, 758, 44, 44}, false, green), 0) << "and nowhere else (the camera leaves them alone)";
 }
