@@ -16,13 +16,15 @@ LocalKit MakeKit() {
     return kit;
 }
 
-Vec2 CentreOf(const char* name) {
+// The screen rectangle of the loaded object of that name (inactive ones too); empty when there is none.
+Rect RectOf(const char* name) {
     GameObject* o = nullptr;
     GameObject::ForEachLoadedObject(true, [&](const GameObject& g) {
         if (g.name == name) o = const_cast<GameObject*>(&g);
     });
-    return o ? o->GetComponent<RectTransform>()->screenRect().center() : Vec2{-1, -1};
+    return o ? o->GetComponent<RectTransform>()->screenRect() : Rect{-1, -1, 0, 0};
 }
+Vec2 CentreOf(const char* name) { return RectOf(name).center(); }
 } // namespace
 
 class AdvertCardTest : public UiTest {
@@ -99,14 +101,23 @@ TEST_F(AdvertCardRenderTest, TheRewardedCardDrawsItsPanelOverADarkenedScreen) {
     Frames(2);
     if (const char* dump = std::getenv("POURLINE_ADVERT_DUMP")) Screenshot::Write(dump);
     auto px = ReadScreen();
-    GameObject* cardObject = nullptr;
-    GameObject::ForEachLoadedObject(true, [&](const GameObject& g) {
-        if (g.name == "Card") cardObject = const_cast<GameObject*>(&g);
-    });
-    ASSERT_TRUE(cardObject);
-    Rect card = cardObject->GetComponent<RectTransform>()->screenRect();
+    Rect card = RectOf("Card");
+    ASSERT_GT(card.width, 0);
     Rect aboveBanner{0, 100, (float)kWidth, (float)kHeight - 100};
     auto cream = [](Rgba p) { return p.r > 240 && p.g > 235 && p.b > 225; };
     EXPECT_GT(Count(px, card, true, cream), (int)(card.width * card.height * 0.3f)) << "the card's face";
     EXPECT_EQ(Count(px, card, false, cream) - Count(px, aboveBanner, false, cream), 0) << "nothing of it outside (but the banner's label)";
+}
+
+TEST_F(AdvertCardRenderTest, TheInterstitialShowsItsCloseControlAfterTwoSeconds) {
+    if (!FontAtlas::Get(FontAtlas::DefaultFontPath(), 32)) GTEST_SKIP() << "no font";
+    LocalKit kit = MakeKit();
+    ASSERT_TRUE(kit.ShowInterstitial("ad_interstitial_default"));
+    auto orange = [](Rgba p) { return p.r > 230 && p.g > 130 && p.g < 175 && p.b < 60; };
+    Frames(2);
+    Rect close = RectOf("AdvertClose");
+    EXPECT_EQ(Count(ReadScreen(), close, true, orange), 0) << "no close control yet";
+    Frames(122);
+    if (const char* dump = std::getenv("POURLINE_INTERSTITIAL_DUMP")) Screenshot::Write(dump);
+    EXPECT_GT(Count(ReadScreen(), close, true, orange), (int)(close.width * close.height * 0.5f)) << "the close control after 2 s";
 }
