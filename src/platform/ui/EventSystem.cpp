@@ -28,7 +28,6 @@ struct Gesture {
 struct State {
     Gesture gesture;
     EventSystem::WorldHandler world;
-    bool listening = false;
 };
 State& S() {
     static State s;
@@ -82,11 +81,8 @@ void Forget(GameObject* dying) {
 } // namespace
 
 void EventSystem::Install() {
-    State& s = S();
-    if (!s.listening) {
-        GameObject::AddDestroyListener(Forget);
-        s.listening = true;
-    }
+    // A gesture must not outlive the element it was given to.
+    GameObject::AddDestroyListener(Forget);
     App::Instance().AddHook(FramePhase::Input, [] {
         for (const PointerEvent& e : Input::events()) Process(e);
     });

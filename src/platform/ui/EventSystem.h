@@ -16,7 +16,8 @@ class EventSystem {
 public:
     using WorldHandler = std::function<void(const PointerEvent&)>;
 
-    /// Routes every frame's pointer events in the Input phase. Call once after App::Init.
+    /// Routes every frame's pointer events in the Input phase and ends gestures on destroyed elements.
+    /// Call once per app (again after App::Reset and SceneWorld::Reset).
     static void Install();
     /// Routes one event now (the Input-phase hook calls it; tests may too).
     static void Process(const PointerEvent& e);
