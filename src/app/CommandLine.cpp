@@ -13,6 +13,7 @@ const char* CommandLine::Usage() {
            "  --sandbox            open the liquid sandbox instead of the game\n"
            "  --gpu                with --sandbox: the liquid runs on the GPU (needs OpenGL ES 3.1)\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
+           "  --ui-gallery         show every interface widget on one screen\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
            "  --assets DIR         read levels, art and settings from DIR (default: assets/ beside the program)\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
@@ -54,6 +55,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (a == "--sandbox") cl.sandbox = true;
         else if (a == "--debug-log") cl.debugLog = true;
         else if (a == "--gpu") cl.gpu = true;
+        else if (a == "--ui-gallery") cl.uiGallery = true;
         else if (a == "--decline-rewarded") cl.declineRewarded = true;
         else if (a == "--frames") {
             if (auto v = value(a)) {

@@ -15,6 +15,7 @@ struct CommandLine {
     std::string screenshot;
     bool sandbox = false;
     bool gpu = false;  ///< the sandbox with the GPU liquid
+    bool uiGallery = false;
     int skin = 0;
     bool declineRewarded = false;
     bool debugLog = false;

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/SandboxController.h"
 #include "common/GameSetup.h"
+#include "app/UiGallery.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "rendering/LevelArtComponents.h"
 #include "rendering/RenderingComponents.h"
@@ -27,6 +28,9 @@
 #include "platform/system/DataFolder.h"
 #include "platform/system/Settings.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiRenderer.h"
 #include "progression/ProgressTool.h"
 #include "publisher/OrvexApp.h"
 #include "publisher/PublisherComponents.h"
@@ -75,6 +79,7 @@ void GameApp::RegisterComponents() {
     RegisterRenderingComponents();
     RegisterArtComponents();
     RegisterPublisherComponents();
+    RegisterUiComponents();
 }
 
 void GameApp::InstallEngine() {
@@ -86,6 +91,8 @@ void GameApp::InstallEngine() {
     Tween::Install();
     Graphics::Install();
     Graphics::fallbackClearColor = kBackground;
+    EventSystem::Install();
+    UiRenderer::Install();
     RegisterComponents();
     SceneManager::RegisterBuilder("MasterScene", BuildMasterScene);
 }
@@ -93,6 +100,7 @@ void GameApp::InstallEngine() {
 void GameApp::ShutdownEngine() {
     SceneManager::Reset();
     Physics2D::Reset();
+    UiRenderer::Shutdown();
     Graphics::Shutdown();
 }
 
@@ -117,7 +125,9 @@ int GameApp::Run(const CommandLine& cl) {
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
     OrvexApp::init();
     SandboxController::startSkin = cl.skin;
-    SceneManager::LoadSceneAsync(!cl.sandbox ? "MasterScene" : cl.gpu ? "SandboxGPU" : "Sandbox");
+    SceneManager::RegisterBuilder("UiGallery", UiGallery::Build);
+    SceneManager::LoadSceneAsync(cl.uiGallery ? "UiGallery" : !cl.sandbox ? "MasterScene" : cl.gpu ? "SandboxGPU" : "Sandbox");
+    if (cl.uiGallery) SceneManager::LoadSceneAsync("MasterScene", LoadSceneMode::Additive);
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(Key::F12))

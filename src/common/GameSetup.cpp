@@ -11,5 +11,5 @@ void GameSetup::Apply() {
     LayerMask::Define(11, "Keys");
     LayerMask::Define(12, "Wind");
     LayerMask::Define(13, "Ground");
-    SceneManager::SetSearchFolders({Assets::Path("scenes"), Assets::Path("levels")});
+    SceneManager::SetSearchFolders({Assets::Path("scenes"), Assets::Path("levels"), Assets::Path("screens")});
 }

@@ -53,6 +53,7 @@ struct State {
     SpriteBatcher sprites;
     GLuint debugVao = 0, debugVbo = 0;
     uint64_t debugGeneration = 0;
+    std::function<void()> overlay;
 };
 State& S() {
     static State s;
@@ -122,7 +123,7 @@ std::vector<DrawItem> Gather(const Camera& cam) {
                          r->useWorldSpace ? Matrix4x4::Identity() : ObjectMatrix(r->transform()), m});
     }
     for (ParticleEffect* e : GameObject::FindObjectsOfType<ParticleEffect>()) {
-        if (!Visible(cam, *e) || e->particleCount() == 0) continue;
+        if (!Visible(cam, *e) || !e->drawnByCameras || e->particleCount() == 0) continue;
         const Material* m = e->RenderMaterial();
         if (!m) continue;
         items.push_back({m->renderQueue, SortingLayer::GetLayerValueFromName(e->sortingLayerName), e->sortingOrder,
@@ -242,6 +243,8 @@ void Graphics::Install() {
     App::Instance().AddHook(FramePhase::Render, [] { RenderFrame(); });
 }
 
+void Graphics::SetOverlay(std::function<void()> draw) { S().overlay = std::move(draw); }
+
 bool Graphics::available() { return Window::contextAlive(); }
 
 void Graphics::RenderFrame() {
@@ -257,6 +260,8 @@ void Graphics::RenderFrame() {
             ClearRenderTarget(true, true, fallbackClearColor);
         }
         for (Camera* cam : cameras) RenderCamera(*cam);
+        SetRenderTarget(nullptr);
+        if (s.overlay) s.overlay();
         SetRenderTarget(nullptr);
         Screenshot::WritePending();
         s.drawCallsLastFrame = s.drawCalls;

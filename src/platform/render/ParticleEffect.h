@@ -53,6 +53,8 @@ public:
     /// Null draws with the default particle material.
     std::shared_ptr<Material> sharedMaterial;
     int sortingOrder = 0;
+    /// False when something else draws the particles (an interface canvas over the world).
+    bool drawnByCameras = true;
     std::string sortingLayerName = "Default";
 
     /// Starts emitting (a burst now, then the rate) from the beginning.
