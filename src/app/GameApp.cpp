@@ -30,6 +30,7 @@
 #include "progression/ProgressTool.h"
 #include "publisher/OrvexApp.h"
 #include "publisher/PublisherComponents.h"
+#include "sound/SoundEvents.h"
 
 namespace {
 // The game's background colour, a warm paper white.
@@ -108,6 +109,9 @@ int GameApp::Run(const CommandLine& cl) {
     if (!app.Init(options)) return 1;
 
     InstallEngine();
+    AudioOptions audio;
+    audio.realtime = !cl.headless;
+    if (!SoundEvents::Instance().Install(SoundTable::DefaultPath(), audio, nullptr)) return 1;  // the table's error is logged
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
     OrvexApp::init();
     SandboxController::startSkin = cl.skin;
@@ -121,6 +125,7 @@ int GameApp::Run(const CommandLine& cl) {
 
     int code = app.Run();
     if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
+    SoundEvents::Instance().Shutdown();
     ShutdownEngine();
     Log::CloseFile();
     return code;
