@@ -53,9 +53,11 @@ SynthNoise Noise(float start, float from, float to, float q, SynthEnvelope envel
 // through it. Made longer than it plays and crossfaded into its own start, so it loops without a seam.
 void Pour(Synth& s) {
     const float length = 3.0f;
-    s.Add(Noise(0, 180, 0, 0.8f, Env(0.01f, length, 0.05f), 0.35f));
-    s.Add(Noise(0, 520, 0, 0.7f, Env(0.01f, length, 0.05f), 0.45f));
-    s.Add(Noise(0, 1500, 0, 1.2f, Env(0.01f, length, 0.05f), 0.12f));
+    SynthNoise body = Noise(0, 650, 0, 0.7f, Env(0.01f, length, 0.05f), 0.5f);
+    body.lowPass = true;
+    s.Add(body);
+    s.Add(Noise(0, 520, 0, 1.0f, Env(0.01f, length, 0.05f), 0.3f));
+    s.Add(Noise(0, 1500, 0, 2.0f, Env(0.01f, length, 0.05f), 0.06f));
     AudioRandom r(7);
     for (int i = 0; i < 30; ++i) {
         float f = r.Range(480, 1000);

@@ -68,8 +68,8 @@ void Synth::Add(const SynthNoise& noise) {
         float v2 = ic2 + a2 * ic1 + a3 * v3;
         ic1 = 2 * v1 - ic1;
         ic2 = 2 * v2 - ic2;
-        // k * band-pass has unit gain at the centre whatever the width.
-        _samples[i] += noise.gain * noise.envelope.At(t) * k * v1;
+        // k * band-pass has unit gain at the centre whatever the width; the low-pass has unit gain below.
+        _samples[i] += noise.gain * noise.envelope.At(t) * (noise.lowPass ? v2 : k * v1);
     }
 }
 

@@ -46,6 +46,7 @@ struct SynthNoise {
     float frequency = 1000;  ///< band centre, Hz
     float frequencyEnd = 0;  ///< the centre sweeps (exponentially) to this across the layer; 0 keeps it
     float q = 1;             ///< higher is a narrower, more whistling band
+    bool lowPass = false;    ///< keep everything below `frequency` (12 dB per octave above it) instead of a band
 };
 
 /// Builds a short sound by adding layers into a buffer. Sines and filtered noise only: no square or saw
