@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 #include "../EngineTest.h"
+#include <SDL.h>
 #include "platform/audio/Audio.h"
 
 namespace {
@@ -122,4 +124,36 @@ TEST_F(AudioTest, WavFileLoadsAsMonoAtTheMixRate) {
 
     EXPECT_FALSE(AudioClip::LoadWav(path, 48000, &error));
     EXPECT_NE(error.find(path), std::string::npos) << error;
+}
+
+TEST(AudioDevice, RealtimeRunMixesOnTheDevicesThread) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("pourline-realtime-" + std::to_string(::getpid()) + ".raw")).string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    AudioOptions options;
+    options.realtime = true;
+    Audio::Init(options);
+    const bool device = Audio::HasDevice();
+    Audio::AddClip(Clip("pop", 4800));
+    AudioVoice voice = Audio::Play("pop", {0.5f});
+    // No frames run: the device's own thread plays the clip through, in real time.
+    for (int waited = 0; Audio::IsPlaying(voice) && waited < 2000; waited += 10) SDL_Delay(10);
+    const bool finished = !Audio::IsPlaying(voice);
+    Audio::Shutdown();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(Audio::Recorder().plays().empty()) << "a realtime run records nothing";
+
+    FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_TRUE(f);
+    std::vector<int16_t> pcm(48000 * 2);
+    pcm.resize(std::fread(pcm.data(), sizeof(int16_t), pcm.size(), f));
+    std::fclose(f);
+    std::remove(file.c_str());
+    int loud = 0;
+    for (int16_t s : pcm) loud += s == (int16_t)(0.25f * 32767.0f);
+    EXPECT_GE(loud, 2 * 4700) << "the clip at half volume, on both channels";
 }
