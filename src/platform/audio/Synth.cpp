@@ -53,6 +53,7 @@ void Synth::Add(const SynthNoise& noise) {
     const float rate = (float)_sampleRate;
     const float k = 1.0f / std::max(noise.q, 0.05f);
     float ic1 = 0, ic2 = 0;  // state of a trapezoidal state-variable filter
+    float lastFc = -1, a1 = 0, a2 = 0, a3 = 0;
     size_t first = (size_t)std::max(0.0f, noise.start * rate);
     float length = noise.envelope.length();
     size_t end = std::min(_samples.size(), (size_t)((noise.start + length) * rate));
@@ -60,8 +61,13 @@ void Synth::Add(const SynthNoise& noise) {
         float t = (float)i / rate - noise.start;
         float fc = noise.frequencyEnd > 0 ? ExpLerp(noise.frequency, noise.frequencyEnd, t / length) : noise.frequency;
         fc = std::clamp(fc, 20.0f, 0.45f * rate);
-        float g = std::tan(std::numbers::pi_v<float> * fc / rate);
-        float a1 = 1.0f / (1.0f + g * (g + k)), a2 = g * a1, a3 = g * a2;
+        if (fc != lastFc) {  // a fixed band needs its coefficients once
+            float g = std::tan(std::numbers::pi_v<float> * fc / rate);
+            a1 = 1.0f / (1.0f + g * (g + k));
+            a2 = g * a1;
+            a3 = g * a2;
+            lastFc = fc;
+        }
         float x = _random.Range(-1.0f, 1.0f);
         float v3 = x - ic2;
         float v1 = a1 * ic1 + a2 * v3;
