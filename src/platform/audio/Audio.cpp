@@ -46,8 +46,11 @@ void Audio::Init(const AudioOptions& options) {
         if (!g.pulled) Log::Info("sound: no sound device ({}); playing silently", error);
     } else {
         g.pulled = false;
-        if (SDL_getenv("SDL_AUDIODRIVER") && !g.device.Open(options.sampleRate, nullptr, &error))
-            Log::Warning("sound: cannot open the {} sound driver: {}", SDL_getenv("SDL_AUDIODRIVER"), error);
+        // Only into a file: a headless run (tests, replays) must not play aloud through a driver that
+        // happens to be chosen in the environment.
+        const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+        if (driver && SDL_strcasecmp(driver, "disk") == 0 && !g.device.Open(options.sampleRate, nullptr, &error))
+            Log::Warning("sound: cannot open SDL's disk sound driver: {}", error);
     }
     App::Instance().AddHook(FramePhase::Cleanup, [generation = ++g.generation] {
         if (generation == g.generation) Advance(Time::deltaTime);

@@ -23,9 +23,9 @@ struct AudioVoice {
 /// The engine's sound: named clips, voices with volume and pitch, a master volume and a mute.
 ///
 /// Devices: a realtime run opens the system's default output and mixes on SDL's audio thread; when
-/// there is none, it plays nothing and goes on. A headless run opens a device only when SDL_AUDIODRIVER
-/// names a driver (SDL's `disk` driver writes what a player would hear to SDL_DISKAUDIOFILE), and then
-/// pushes each frame's sound to it. Headless runs record every sound started (Recorder).
+/// there is none, it plays nothing and goes on. A headless run plays nothing, except into a file when
+/// SDL_AUDIODRIVER is "disk" (SDL writes what a player would hear to SDL_DISKAUDIOFILE): then each
+/// frame's sound is pushed to that device. Headless runs record every sound started (Recorder).
 ///
 /// Muting stops what plays, and while muted Play starts (and records) nothing. Main thread only.
 class Audio {
