@@ -1,6 +1,14 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
+#include "app/LevelRun.h"
+#include "app/LevelValidation.h"
 #include "app/SandboxController.h"
+#include <cstdio>
+#include <fmt/format.h>
+#include "level/Game.h"
+#include "level/LevelManager.h"
+#include "level/LevelSolution.h"
+#include "progression/UserProgress.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "rendering/LevelArtComponents.h"
 #include "rendering/RenderingComponents.h"
@@ -35,16 +43,6 @@
 namespace {
 // The game's background colour, a warm paper white.
 constexpr ColorF kBackground{0.96f, 0.94f, 0.89f, 1.0f};
-// Half the height of the world the camera shows: the screen is about 320 x 568 world units.
-constexpr float kWorldHalfHeight = 284.0f;
-
-void BuildMasterScene(Scene& scene) {
-    GameObject* cameraObject = scene.CreateObject("Main Camera");
-    cameraObject->transform()->SetLocalPosition({0, 0, -10});
-    Camera* camera = cameraObject->AddComponent<Camera>();
-    camera->orthographicSize = kWorldHalfHeight;
-    camera->backgroundColor = kBackground;
-}
 
 void RegisterComponents() {
     ComponentRegistry::Register<SandboxController>("SandboxController");
@@ -57,6 +55,39 @@ void RegisterComponents() {
     RegisterRenderingComponents();
     RegisterArtComponents();
     RegisterPublisherComponents();
+}
+
+// `--headless --level NAME [--replay FILE]`: one line saying how the level went.
+int PlayOneLevel(const CommandLine& cl) {
+    LevelSolution solution;
+    LevelRun::Options options;
+    options.level = cl.level;
+    options.seed = cl.seed;
+    options.screenshot = cl.screenshot;
+    options.stopWhenCompleted = cl.frames < 0;
+    if (!cl.replay.empty()) {
+        std::string error;
+        if (!LevelSolution::Load(cl.replay, solution, error)) {
+            std::fprintf(stderr, "pourline: %s\n", error.c_str());
+            return 1;
+        }
+        options.solution = &solution;
+        options.frames = solution.frames;
+    }
+    if (cl.frames >= 0) options.frames = cl.frames;
+    const LevelRun::Result r = LevelRun::Run(options);
+    if (!r.loaded) {
+        std::fprintf(stderr, "pourline: level %s: %s\n", cl.level.c_str(), r.error.c_str());
+        return 1;
+    }
+    std::printf("%s: %s, state %s after %d frames, %d particles, hash %016llx\n", cl.level.c_str(),
+                r.completed ? fmt::format("solved at frame {}", r.solvedFrame).c_str() : "not solved",
+                GameStateName(r.finalState), r.framesPlayed, r.particles, (unsigned long long)r.stateHash);
+    if (!r.error.empty()) {
+        std::fprintf(stderr, "pourline: %s\n", r.error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 bool PrepareFolders(const CommandLine& cl) {
@@ -83,10 +114,15 @@ void GameApp::InstallEngine() {
     Graphics::Install();
     Graphics::fallbackClearColor = kBackground;
     RegisterComponents();
-    SceneManager::RegisterBuilder("MasterScene", BuildMasterScene);
+    // Aloud in a window; headless runs record what would play (and write it to SDL's disk driver when
+    // that is chosen). A bad sound table is logged here; Run refuses to start with it.
+    AudioOptions audio;
+    audio.realtime = !App::Instance().options().headless;
+    SoundEvents::Instance().Install(SoundTable::DefaultPath(), audio, nullptr);
 }
 
 void GameApp::ShutdownEngine() {
+    SoundEvents::Instance().Shutdown();
     SceneManager::Reset();
     Physics2D::Reset();
     Graphics::Shutdown();
@@ -98,7 +134,10 @@ int GameApp::Run(const CommandLine& cl) {
         for (const std::string& a : cl.toolArgs) args.push_back(const_cast<char*>(a.c_str()));
         return RunProgressTool((int)args.size(), args.data());
     }
+    if (cl.tool == "validate-levels") return LevelValidation::Run(cl.toolArgs);
     if (!PrepareFolders(cl)) return 1;
+    if (const nlohmann::json* unlocked = Settings::Find("game/UnlockedBuild"); unlocked && unlocked->is_boolean())
+        Game::UnlockedBuild = unlocked->get<bool>();
 
     AppOptions options;
     options.headless = cl.headless;
@@ -108,14 +147,23 @@ int GameApp::Run(const CommandLine& cl) {
     App& app = App::Instance();
     if (!app.Init(options)) return 1;
 
-    InstallEngine();
-    AudioOptions audio;
-    audio.realtime = !cl.headless;
-    if (!SoundEvents::Instance().Install(SoundTable::DefaultPath(), audio, nullptr)) return 1;  // the table's error is logged
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
+    if (cl.headless && !cl.level.empty() && !cl.sandbox) {
+        const int code = PlayOneLevel(cl);
+        Log::CloseFile();
+        return code;
+    }
+    InstallEngine();
+    if (!SoundEvents::Instance().installed()) return 1;  // the sound table's error is logged
     OrvexApp::init();
     SandboxController::startSkin = cl.skin;
-    SceneManager::LoadSceneAsync(cl.sandbox ? "Sandbox" : "MasterScene");
+    // The progress file is read before anything asks for it, so a damaged one is reported at start.
+    UserProgress::Instance();
+    LevelManager::Instance().SetAvailability(LevelRun::HasLevelFile);
+    Game::StartLevel = cl.level;
+    Game::EditorMode = cl.editor;
+    const bool window = app.window() && !cl.headless;
+    SceneManager::LoadSceneAsync(cl.sandbox ? "Sandbox" : window ? "Loading" : "MasterScene");
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(SDLK_F12))
@@ -125,7 +173,6 @@ int GameApp::Run(const CommandLine& cl) {
 
     int code = app.Run();
     if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
-    SoundEvents::Instance().Shutdown();
     ShutdownEngine();
     Log::CloseFile();
     return code;
