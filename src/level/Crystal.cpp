@@ -7,6 +7,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
+#include "sound/SoundEvents.h"
 
 void Crystal::ReadFields(FieldReader& f) {
     f.Read("toCollectCount", toCollectCount);
@@ -40,6 +41,7 @@ void Crystal::OnEndSpecialCollisions() {
 }
 
 void Crystal::Collect() {
+    SoundEvents::Instance().Play(SoundEvent::Crystal);
     GameObject* go = gameObject();
     Tween::Sequence()
         .Append(Tween::ScaleTo(transform(), 1.2f, 0.5f).SetEase(Ease::OutQuad))

@@ -11,6 +11,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "rendering/ArtSprite.h"
+#include "sound/SoundEvents.h"
 
 namespace {
 // The burst's two frames; the explosion event fires as the second one ends.
@@ -85,6 +86,7 @@ Routine Fly::FlyExplosion() {
 
 void Fly::PlayExplosion() {
     if (Game::Instance && Game::Instance->haptic) Game::Instance->haptic->TriggerHardHaptic();
+    SoundEvents::Instance().Play(SoundEvent::FlyBurst);
     if (EffectsManager::Instance) EffectsManager::Instance->PlayExplosionAtPosition(transform()->position());
     if (auto* renderer = GetComponent<SpriteRenderer>()) renderer->SetEnabled(false);
     StartRoutine(VanishLater());

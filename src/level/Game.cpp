@@ -32,6 +32,7 @@
 #include "rendering/FluidQuad.h"
 #include "rendering/FluidSkinApplier.h"
 #include "rendering/FluidSpritesRenderer.h"
+#include "sound/SoundEvents.h"
 
 bool Game::IsCompleted(int collected, int total) {
     if (total == 0) return false;
@@ -136,9 +137,11 @@ void Game::ChangeGameState(GameState newState, bool force, bool) {
         LevelManager::Instance().LevelCompleted(CurrentLevelInfo);
         StartRoutine(CompleteLevelAnimation(0));
         if (hud && hud->levelUI) hud->levelUI->OnBeginCompleteLevelAnimation();
+        SoundEvents::Instance().Play(SoundEvent::LevelCompleted);
         break;
     case GameState::LevelFailed:
         if (hud) hud->OnLevelFailed();
+        SoundEvents::Instance().Play(SoundEvent::LevelFailed);
         break;
     }
 }

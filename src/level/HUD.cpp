@@ -13,6 +13,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "progression/UserProgress.h"
+#include "sound/SoundEvents.h"
 
 namespace {
 constexpr float kTallRatio = 1.8f;
@@ -86,10 +87,13 @@ void HUD::Update() {
     // Keyboard stand-ins for the on-screen controls: R restart, N next level, K skip, C collision mode.
     Game* game = Game::Instance;
     if (!game || game->CurrentState == GameState::LevelIsLoading) return;
+    bool pressed = true;
     if (Input::GetKeyDown(SDLK_r)) game->OnRestart();
     else if (Input::GetKeyDown(SDLK_n)) game->OnNext();
     else if (Input::GetKeyDown(SDLK_k) && levelUI) levelUI->OnSkipLevel();
     else if (Input::GetKeyDown(SDLK_c) && levelUI) levelUI->OnToggleCollissions();
+    else pressed = false;
+    if (pressed) SoundEvents::Instance().Play(SoundEvent::ButtonClick);
 }
 
 void HUD::OnNextLevelStartLoading() {

@@ -5,6 +5,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+#include "sound/SoundEvents.h"
 
 namespace {
 constexpr float kRevealSeconds = 1.0f;
@@ -18,6 +19,7 @@ void HiddenCoin::Collect() {
     if (Collected) return;
     Collected = true;
     if (Game::Instance && Game::Instance->haptic) Game::Instance->haptic->TriggerHardHaptic();
+    SoundEvents::Instance().Play(SoundEvent::HiddenCoin);
     GameObject* go = gameObject();
     Tween::ScaleTo(transform(), 2.0f, kRevealSeconds).SetEase(Ease::Linear).OnComplete([go] { go->SetActive(false); });
     if (auto* renderer = GetComponent<SpriteRenderer>())

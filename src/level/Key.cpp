@@ -8,6 +8,7 @@
 #include "platform/tween/Tween.h"
 #include "progression/UserProgress.h"
 #include "rendering/HiddenSprite.h"
+#include "sound/SoundEvents.h"
 
 namespace {
 constexpr float kFlySeconds = 1.0f;
@@ -43,6 +44,7 @@ void Key::Collect() {
     if (_isCollected) return;
     _isCollected = true;
     if (Game::Instance && Game::Instance->haptic) Game::Instance->haptic->TriggerHardHaptic();
+    SoundEvents::Instance().Play(SoundEvent::Key);
     transform()->SetParent(nullptr);
     HUD* hud = HUD::Instance;
     const int slot = std::clamp(UserProgress::Instance().KeysCount(), 0, std::max(0, (hud ? hud->KeySlotCount() : 1) - 1));

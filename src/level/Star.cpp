@@ -10,6 +10,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
+#include "sound/SoundEvents.h"
 
 namespace {
 constexpr float kSpriteAlpha = 0.75f;
@@ -73,6 +74,7 @@ void Star::Collect() {
     if (Collected) return;
     Collected = true;
     if (Game::Instance && Game::Instance->haptic) Game::Instance->haptic->TriggerHardHaptic();
+    SoundEvents::Instance().Play(SoundEvent::Coin);
     GameObject* go = gameObject();
     Tween::ScaleTo(transform(), 0.0f, kCollectSeconds).OnComplete([go] { go->SetActive(false); });
 }

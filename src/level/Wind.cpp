@@ -6,6 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "sound/SoundEvents.h"
 
 void Wind::ReadFields(FieldReader& f) { f.Read("windPower", windPower); }
 
@@ -26,8 +27,10 @@ void Wind::Update() {
     int count = 0;
     const std::vector<int32_t>& pids = _chipmunkCollider->GetCollidedParticles(count);
     for (int i = 0; i < count; ++i) fluid->SetForce(pids[i], _windDir * windPower * 2);
+    if (count > 0) SoundEvents::Instance().Play(SoundEvent::Wind);  // the table spaces the whooshes out
 }
 
 void Wind::OnCollideWithParticle(int pid, Collider2D*) {
     if (Game::Instance && Game::Instance->fluid) Game::Instance->fluid->SetForce(pid, _windDir * windPower);
+    SoundEvents::Instance().Play(SoundEvent::Wind);
 }
