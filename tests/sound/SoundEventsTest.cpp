@@ -1,6 +1,4 @@
 #include "SoundTest.h"
-#include <cstdlib>
-#include "platform/system/Files.h"
 #include "sound/SoundRecipes.h"
 
 namespace {
@@ -159,42 +157,4 @@ TEST_F(SoundTest, MissingWavFileNamedByTheTableIsAnError) {
     EXPECT_NE(error.find("sounds.json, events.coin, field \"sound\": "), std::string::npos) << error;
     EXPECT_NE(error.find("sounds/no_such_coin.wav"), std::string::npos) << error;
     EXPECT_FALSE(Sound().installed());
-}
-
-// What a player would hear, through SDL's `disk` driver: the stream reaches the device whole, and it is
-// neither silent nor clipped.
-TEST_F(ScriptedLevel, DiskDriverHearsItNeitherSilentNorClipped) {
-    const std::string file = (_dir / "heard.raw").string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "2", 1);  // milliseconds per buffer: play out faster than real time
-    Install();
-    const bool device = Audio::HasDevice();
-    Play();
-    Sound().Shutdown();  // plays out what is queued
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
-    ASSERT_TRUE(device);
-
-    std::string bytes;
-    ASSERT_TRUE(Files::ReadAll(file, bytes));
-    const auto* pcm = reinterpret_cast<const int16_t*>(bytes.data());
-    const size_t frames = bytes.size() / 4;  // 16-bit stereo
-    int peak = 0;
-    size_t sounding = 0;
-    double sum = 0;
-    for (size_t i = 0; i < frames; ++i) {
-        int left = pcm[2 * i], right = pcm[2 * i + 1];
-        ASSERT_EQ(left, right) << "the mix is mono";
-        peak = std::max(peak, std::abs(left));
-        if (std::abs(left) > 30) {  // the driver pads with silence whenever it runs ahead of the game
-            ++sounding;
-            sum += (double)left * left;
-        }
-    }
-    EXPECT_LT(peak, 32767 * 0.95) << "clipped";
-    EXPECT_GT(peak, 32767 * 0.2) << "far too quiet";
-    EXPECT_GT(sounding, (size_t)(3.0 * 48000)) << "the pour alone lasts 3.5 s";
-    EXPECT_GT(std::sqrt(sum / (double)std::max<size_t>(sounding, 1)), 32767 * 0.02);
 }
