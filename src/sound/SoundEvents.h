@@ -24,7 +24,7 @@ public:
     /// applies the sound toggle kept in the progress store. False with an error naming the file and the
     /// field (the table's, or the WAV file it names).
     bool Install(const std::string& tablePath, const AudioOptions& options, std::string* error);
-    /// The same with a table already read.
+    /// The same with a table already read. The table's maxVoices replaces the options' voice limit.
     bool Install(const SoundTable& table, AudioOptions options, std::string* error);
     /// Stops the sound and closes the audio layer.
     void Shutdown();

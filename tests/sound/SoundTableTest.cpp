@@ -75,5 +75,5 @@ TEST_F(SoundTableTest, MissingEventIsAnError) {
 TEST_F(SoundTableTest, MissingFileIsAnError) {
     std::string error;
     EXPECT_FALSE(SoundTable::Load("/nonexistent/sounds.json", SoundRecipes::Has, &error));
-    EXPECT_EQ(error.rfind("/nonexistent/sounds.json: cannot be read", 0), 0u) << error;
+    EXPECT_EQ(error, "/nonexistent/sounds.json: No such file or directory");
 }
