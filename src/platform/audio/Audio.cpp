@@ -55,6 +55,10 @@ void Audio::Init(const AudioOptions& options) {
     App::Instance().AddHook(FramePhase::Cleanup, [generation = ++g.generation] {
         if (generation == g.generation) Advance(Time::deltaTime);
     });
+    // A game in the background is silent; its voices wait where they were.
+    App::Instance().AddPauseListener([generation = g.generation](bool paused) {
+        if (generation == g.generation && g.pulled) g.device.Pause(paused);
+    });
 }
 
 void Audio::Shutdown() {

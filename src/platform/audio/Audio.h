@@ -27,7 +27,8 @@ struct AudioVoice {
 /// SDL_AUDIODRIVER is "disk" (SDL writes what a player would hear to SDL_DISKAUDIOFILE): then each
 /// frame's sound is pushed to that device. Headless runs record every sound started (Recorder).
 ///
-/// Muting stops what plays, and while muted Play starts (and records) nothing. Main thread only.
+/// Muting stops what plays, and while muted Play starts (and records) nothing. While the app is paused
+/// (in the background) a realtime device is held silent. Main thread only.
 class Audio {
 public:
     /// Starts the layer and hooks the game-clock mixing into the app's frame (after the frame's other

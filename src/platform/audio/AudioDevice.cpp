@@ -78,6 +78,10 @@ void AudioDevice::Pull(void* self, uint8_t* stream, int bytes) {
     SDL_memcpy(stream, d->_pcm.data(), (size_t)frames * kChannels * sizeof(int16_t));
 }
 
+void AudioDevice::Pause(bool paused) {
+    if (_device) SDL_PauseAudioDevice(_device, paused ? 1 : 0);
+}
+
 void AudioDevice::Lock() {
     if (_device && _mixer) SDL_LockAudioDevice(_device);
 }

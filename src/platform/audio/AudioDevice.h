@@ -26,6 +26,8 @@ public:
     void Queue(const float* mono, int frames);
     void Lock();
     void Unlock();
+    /// Holds the device silent (the app went to the background) and lets it play again.
+    void Pause(bool paused);
     /// The SDL driver in use ("pulseaudio", "disk", ...), or "".
     std::string driver() const;
 

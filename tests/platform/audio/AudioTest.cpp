@@ -136,14 +136,20 @@ TEST(AudioDevice, RealtimeRunMixesOnTheDevicesThread) {
     Audio::Init(options);
     const bool device = Audio::HasDevice();
     Audio::AddClip(Clip("pop", 4800));
+    App::Instance().NotifyPause(true);  // in the background: the 0.1 s clip waits
     AudioVoice voice = Audio::Play("pop", {0.5f});
+    SDL_Delay(250);
+    const bool heldWhilePaused = Audio::IsPlaying(voice);
+    App::Instance().NotifyPause(false);
     // No frames run: the device's own thread plays the clip through, in real time.
     for (int waited = 0; Audio::IsPlaying(voice) && waited < 2000; waited += 10) SDL_Delay(10);
     const bool finished = !Audio::IsPlaying(voice);
     Audio::Shutdown();
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
+    App::Instance().Reset();
     ASSERT_TRUE(device);
+    EXPECT_TRUE(heldWhilePaused);
     EXPECT_TRUE(finished);
     EXPECT_TRUE(Audio::Recorder().plays().empty()) << "a realtime run records nothing";
 
