@@ -22,6 +22,11 @@ struct AudioVoice {
 
 /// The engine's sound: named clips, voices with volume and pitch, a master volume and a mute.
 ///
+/// Built on SDL2's own audio with a mixer of ours rather than on SDL2_mixer: the game needs a pitch per
+/// voice (SDL2_mixer has none), a voice limit with a limiter behind it, and mixing paced by the game
+/// clock so headless runs are deterministic and can be recorded; what SDL2_mixer adds beyond that
+/// (decoders for compressed files, music streaming) the game does not use, since its sounds are made by code.
+///
 /// Devices: a realtime run opens the system's default output and mixes on SDL's audio thread; when
 /// there is none, it plays nothing and goes on. A headless run plays nothing, except into a file when
 /// SDL_AUDIODRIVER is "disk" (SDL writes what a player would hear to SDL_DISKAUDIOFILE): then each
