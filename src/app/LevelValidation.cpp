@@ -40,12 +40,13 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     } else if (solved.completed && solution.solvedFrame >= 0 && solved.solvedFrame != solution.solvedFrame) {
         change = fmt::format(" (recorded {}: the level or the liquid changed)", solution.solvedFrame);
     }
-    line.text = fmt::format("{:<14} {}  solution: {}{}  no stroke: {}  particles: {}  {:.0f} ms", level,
+    line.text = fmt::format("{:<14} {}  solution: {}{}  no stroke: {}  items: {}/{}  particles: {}  {:.0f} ms", level,
                             line.ok ? "ok  " : "FAIL",
                             solved.completed ? fmt::format("solved at frame {}", solved.solvedFrame)
                                              : fmt::format("failed within {} frames", solution.frames),
                             change, idle.completed ? fmt::format("solved at frame {} (too easy)", idle.solvedFrame) : "not solved",
-                            solved.particles, solved.milliseconds + idle.milliseconds);
+                            solved.itemsCollected, solved.items, solved.particles,
+                            solved.milliseconds + idle.milliseconds);
     return line;
 }
 
