@@ -80,9 +80,10 @@ int PlayOneLevel(const CommandLine& cl) {
         std::fprintf(stderr, "pourline: level %s: %s\n", cl.level.c_str(), r.error.c_str());
         return 1;
     }
-    std::printf("%s: %s, state %s after %d frames, %d particles, hash %016llx\n", cl.level.c_str(),
+    std::printf("%s: %s, state %s after %d frames, %d particles, items %d/%d, hash %016llx\n", cl.level.c_str(),
                 r.completed ? fmt::format("solved at frame {}", r.solvedFrame).c_str() : "not solved",
-                GameStateName(r.finalState), r.framesPlayed, r.particles, (unsigned long long)r.stateHash);
+                GameStateName(r.finalState), r.framesPlayed, r.particles, r.itemsCollected, r.items,
+                (unsigned long long)r.stateHash);
     if (!r.error.empty()) {
         std::fprintf(stderr, "pourline: %s\n", r.error.c_str());
         return 1;

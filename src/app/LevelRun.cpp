@@ -3,7 +3,11 @@
 #include <cstring>
 #include "app/GameApp.h"
 #include "fluid/Fluid.h"
+#include "level/Crystal.h"
 #include "level/Game.h"
+#include "level/HiddenCoin.h"
+#include "level/Key.h"
+#include "level/Star.h"
 #include "level/LevelManager.h"
 #include "level/SolutionPlayer.h"
 #include "platform/physics/Collider2D.h"
@@ -120,6 +124,16 @@ LevelRun::Result LevelRun::Run(const Options& options) {
         result.finalState = game->CurrentState;
         result.particles = game->fluid ? game->fluid->particlesCount : 0;
     }
+    auto count = [&](auto items, auto collected) {
+        for (auto* item : items) {
+            ++result.items;
+            result.itemsCollected += collected(item) ? 1 : 0;
+        }
+    };
+    count(GameObject::FindObjectsOfType<Star>(true), [](Star* s) { return s->Collected; });
+    count(GameObject::FindObjectsOfType<Key>(true), [](Key* k) { return k->isCollected(); });
+    count(GameObject::FindObjectsOfType<Crystal>(true), [](Crystal* c) { return c->Collected; });
+    count(GameObject::FindObjectsOfType<HiddenCoin>(true), [](HiddenCoin* h) { return h->Collected; });
     result.stateHash = StateHash();
     if (!result.loaded && result.error.empty()) result.error = "the level did not become ready in time";
     App::Instance().SetInputSource(nullptr);

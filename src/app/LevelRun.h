@@ -29,6 +29,9 @@ public:
         int solvedFrame = -1;
         int framesPlayed = 0;
         int particles = 0;
+        /// Coins, keys, crystals and hidden coins of the level, and how many were collected.
+        int items = 0;
+        int itemsCollected = 0;
         double milliseconds = 0;
         GameState finalState = GameState::LevelIsLoading;
         /// Of the particle positions and the colliders' poses after the last frame.

@@ -11,7 +11,7 @@
 #include "platform/system/DataFolder.h"
 #include "platform/system/Settings.h"
 
-LevelValidation::Line LevelValidation::Validate(const std::string& level) {
+LevelValidation::Line LevelValidation::Validate(const std::string& level, bool record) {
     Line line{level, false, {}};
     LevelSolution solution;
     std::string error;
@@ -32,19 +32,31 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level) {
     const LevelRun::Result idle = LevelRun::Run(options);
     line.ok = solved.completed && !idle.completed;
     std::string change;
-    if (solved.completed && solution.solvedFrame >= 0 && solved.solvedFrame != solution.solvedFrame)
+    if (record && solved.completed && solved.solvedFrame != solution.solvedFrame) {
+        const int before = solution.solvedFrame;
+        solution.solvedFrame = solved.solvedFrame;
+        change = solution.Save(LevelSolution::PathFor(level), error) ? fmt::format(" (recorded; was {})", before)
+                                                                      : fmt::format(" (not recorded: {})", error);
+    } else if (solved.completed && solution.solvedFrame >= 0 && solved.solvedFrame != solution.solvedFrame) {
         change = fmt::format(" (recorded {}: the level or the liquid changed)", solution.solvedFrame);
-    line.text = fmt::format("{:<14} {}  solution: {}{}  no stroke: {}  particles: {}  {:.0f} ms", level,
+    }
+    line.text = fmt::format("{:<14} {}  solution: {}{}  no stroke: {}  items: {}/{}  particles: {}  {:.0f} ms", level,
                             line.ok ? "ok  " : "FAIL",
                             solved.completed ? fmt::format("solved at frame {}", solved.solvedFrame)
                                              : fmt::format("failed within {} frames", solution.frames),
                             change, idle.completed ? fmt::format("solved at frame {} (too easy)", idle.solvedFrame) : "not solved",
-                            solved.particles, solved.milliseconds + idle.milliseconds);
+                            solved.itemsCollected, solved.items, solved.particles,
+                            solved.milliseconds + idle.milliseconds);
     return line;
 }
 
 int LevelValidation::Run(const std::vector<std::string>& args) {
-    std::vector<std::string> levels = args;
+    std::vector<std::string> levels;
+    bool record = false;
+    for (const std::string& a : args) {
+        if (a == "--record") record = true;
+        else levels.push_back(a);
+    }
     if (levels.empty())
         for (const std::string& name : LevelManager::Levels())
             if (LevelRun::HasLevelFile(name)) levels.push_back(name);
@@ -70,7 +82,7 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
     int failed = 0;
     for (size_t i = 0; i < levels.size(); ++i) {
         if (terminal) std::fprintf(stderr, "\r[%zu/%zu] %s ...", i + 1, levels.size(), levels[i].c_str());
-        const Line line = Validate(levels[i]);
+        const Line line = Validate(levels[i], record);
         if (terminal) std::fprintf(stderr, "\r\033[K");
         std::printf("%s\n", line.text.c_str());
         std::fflush(stdout);

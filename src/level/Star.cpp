@@ -37,10 +37,9 @@ void Star::Start() {
         SpriteRenderer* second = Utils::CreateSpriteClone(*own, transform());
         second->transform()->SetLocalEulerAngles({0, 30, 0});
         second->transform()->SetLocalScale({1, 0.9f, 1});
-        for (SpriteRenderer* r : {own, first, second}) {
-            r->transform()->SetLocalPosition({0, 0, 0});
-            SetAlpha(r);
-        }
+        first->transform()->SetLocalPosition({0, 0, 0});
+        second->transform()->SetLocalPosition({0, 0, 0});
+        for (SpriteRenderer* r : {own, first, second}) SetAlpha(r);
     }
     Collected = false;
     _turn = Random::Range(0.0f, 180.0f);
