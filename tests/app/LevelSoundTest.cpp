@@ -9,9 +9,8 @@
 #include <unistd.h>
 #include <vector>
 #include "app/LevelRun.h"
+#include "level/LevelSolution.h"
 #include "platform/audio/Audio.h"
-#include "platform/runtime/Log.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/system/Assets.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Files.h"
@@ -21,7 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// sound_check: a tap pours straight down through a coin and then two flies.
 class LevelSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,18 +30,25 @@ protected:
         UserProgress::ResetInstance();
         std::string error;
         ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
-        SceneManager::SetSearchFolders({Assets::Path("scenes"), Assets::Path("levels"), POURLINE_TEST_DATA_DIR "/levels"});
     }
     void TearDown() override {
-        SceneManager::SetSearchFolders({});
         UserProgress::ResetInstance();
         fs::remove_all(_dir);
     }
 
-    static LevelRun::Result Play() {
+    /// Replays the level's recorded solution until it is solved.
+    static LevelRun::Result Replay(const std::string& level) {
+        LevelSolution solution;
+        std::string error;
+        if (!LevelSolution::Load(LevelSolution::PathFor(level), solution, error)) {
+            LevelRun::Result failed;
+            failed.error = error;
+            return failed;
+        }
         LevelRun::Options options;
-        options.level = "sound_check";
-        options.frames = 900;
+        options.level = level;
+        options.solution = &solution;
+        options.frames = solution.frames;
         return LevelRun::Run(options);
     }
 
@@ -57,18 +62,33 @@ protected:
 };
 } // namespace
 
-TEST_F(LevelSoundTest, PlaysThePourTheCoinTheBurstsAndTheFanfareInOrder) {
-    const LevelRun::Result r = Play();
-    ASSERT_TRUE(r.loaded) << r.error;
-    ASSERT_TRUE(r.completed);
-    EXPECT_EQ(Played(), (std::vector<std::string>{"pour", "chime", "pop", "pop", "fanfare"}));
+// The shipped levels replayed with their recorded solutions: each item sounds, strokes tick as they
+// turn solid, and the fanfare comes last.
+TEST_F(LevelSoundTest, ShippedLevelReplaysSoundTheirItems) {
+    struct Case {
+        const char* level;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"popart_n_002", {"pour", "tick", "pop", "pop", "fanfare"}},
+        {"popart_n_004", {"pour", "tick", "chime", "pop", "fanfare"}},
+        {"popart_n_005", {"pour", "tick", "key", "pop", "fanfare"}},
+        {"popart_n_006", {"pour", "tick", "crystal", "pop", "fanfare"}},
+        {"popart_n_007", {"pour", "tick", "whoosh", "pop", "whoosh", "fanfare"}},
+        {"popart_n_009", {"pour", "tick", "chime", "pop", "fanfare"}},  // the hidden coin
+    };
+    for (const Case& c : cases) {
+        const LevelRun::Result r = Replay(c.level);
+        ASSERT_TRUE(r.completed) << c.level << ": " << r.error;
+        EXPECT_EQ(Played(), c.expected) << c.level;
+    }
 }
 
 TEST_F(LevelSoundTest, IsSilentWithSoundSwitchedOff) {
     UserProgress::Instance().SetEnableSound(false);
     UserProgress::Instance().SaveToDisk();
     UserProgress::ResetInstance();
-    const LevelRun::Result r = Play();
+    const LevelRun::Result r = Replay("popart_n_004");
     ASSERT_TRUE(r.completed) << r.error;
     EXPECT_TRUE(Played().empty());
 }
@@ -79,7 +99,7 @@ TEST_F(LevelSoundTest, DiskDriverHearsItNeitherSilentNorClipped) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "2", 1);  // milliseconds per buffer: plays out faster than real time
-    const LevelRun::Result r = Play();    // the engine's shutdown plays out what is queued
+    const LevelRun::Result r = Replay("popart_n_004");  // the engine's shutdown plays out what is queued
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
