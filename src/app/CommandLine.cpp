@@ -16,6 +16,7 @@ const char* CommandLine::Usage() {
            "  --editor             authoring keys: arrows turn gravity, space restarts the level\n"
            "  --sandbox            open the liquid sandbox instead of the game\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
+           "  --ui-gallery         show every interface widget on one screen\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
            "  --help               show this text\n";
@@ -48,6 +49,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--headless") cl.headless = true;
         else if (a == "--sandbox") cl.sandbox = true;
+        else if (a == "--ui-gallery") cl.uiGallery = true;
         else if (a == "--decline-rewarded") cl.declineRewarded = true;
         else if (a == "--editor") cl.editor = true;
         else if (a == "--level") {

@@ -13,6 +13,7 @@ struct CommandLine {
     std::string dataDir;
     std::string screenshot;
     bool sandbox = false;
+    bool uiGallery = false;
     int skin = 0;
     bool declineRewarded = false;
     /// Play this level (headless: only this one) instead of the catalogue's next level.

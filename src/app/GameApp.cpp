@@ -3,6 +3,7 @@
 #include "app/LevelRun.h"
 #include "app/LevelValidation.h"
 #include "app/SandboxController.h"
+#include "app/UiGallery.h"
 #include <cstdio>
 #include <fmt/format.h>
 #include "level/Game.h"
@@ -35,6 +36,9 @@
 #include "platform/system/DataFolder.h"
 #include "platform/system/Settings.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiRenderer.h"
 #include "progression/ProgressTool.h"
 #include "publisher/OrvexApp.h"
 #include "publisher/PublisherComponents.h"
@@ -43,6 +47,15 @@
 namespace {
 // The game's background colour, a warm paper white.
 constexpr ColorF kBackground{0.96f, 0.94f, 0.89f, 1.0f};
+
+// The gallery's world behind the interface: only the camera.
+void BuildBackdrop(Scene& scene) {
+    GameObject* cameraObject = scene.CreateObject("Main Camera");
+    cameraObject->transform()->SetLocalPosition({0, 0, -10});
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographicSize = 284;
+    camera->backgroundColor = kBackground;
+}
 
 void RegisterComponents() {
     ComponentRegistry::Register<SandboxController>("SandboxController");
@@ -55,6 +68,7 @@ void RegisterComponents() {
     RegisterRenderingComponents();
     RegisterArtComponents();
     RegisterPublisherComponents();
+    RegisterUiComponents();
 }
 
 // `--headless --level NAME [--replay FILE]`: one line saying how the level went.
@@ -114,6 +128,8 @@ void GameApp::InstallEngine() {
     Tween::Install();
     Graphics::Install();
     Graphics::fallbackClearColor = kBackground;
+    EventSystem::Install();
+    UiRenderer::Install();
     RegisterComponents();
     // Aloud in a window; headless runs record what would play (and write it to SDL's disk driver when
     // that is chosen). A bad sound table is logged here; Run refuses to start with it.
@@ -126,6 +142,7 @@ void GameApp::ShutdownEngine() {
     SoundEvents::Instance().Shutdown();
     SceneManager::Reset();
     Physics2D::Reset();
+    UiRenderer::Shutdown();
     Graphics::Shutdown();
 }
 
@@ -163,8 +180,11 @@ int GameApp::Run(const CommandLine& cl) {
     LevelManager::Instance().SetAvailability(LevelRun::HasLevelFile);
     Game::StartLevel = cl.level;
     Game::EditorMode = cl.editor;
+    SceneManager::RegisterBuilder("UiGallery", UiGallery::Build);
+    SceneManager::RegisterBuilder("Backdrop", BuildBackdrop);
     const bool window = app.window() && !cl.headless;
-    SceneManager::LoadSceneAsync(cl.sandbox ? "Sandbox" : window ? "Loading" : "MasterScene");
+    SceneManager::LoadSceneAsync(cl.uiGallery ? "UiGallery" : cl.sandbox ? "Sandbox" : window ? "Loading" : "MasterScene");
+    if (cl.uiGallery) SceneManager::LoadSceneAsync("Backdrop", LoadSceneMode::Additive);
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(SDLK_F12))

@@ -1,7 +1,9 @@
 #include "level/HUD.h"
 #include <algorithm>
 #include <SDL.h>
+#include "drawing/Utils.h"
 #include "level/Game.h"
+#include "level/HUDScreens.h"
 #include "level/LevelFailed.h"
 #include "level/LevelUI.h"
 #include "platform/render/Camera.h"
@@ -12,6 +14,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
 #include "progression/UserProgress.h"
 #include "sound/SoundEvents.h"
 
@@ -61,7 +64,9 @@ void HUD::Awake() {
     levelFailed = _failedObject ? _failedObject->GetComponent<LevelFailed>() : nullptr;
     levelUI = _uiObject ? _uiObject->GetComponent<LevelUI>() : nullptr;
     confetiEffect = _confettiObject ? _confettiObject->GetComponent<ParticleEffect>() : nullptr;
-    _blackRenderer = blackScreen ? blackScreen->GetComponent<SpriteRenderer>() : nullptr;
+    // Panels the scene does not provide are built here.
+    if (!levelUI && !levelFailed && !levelCompleted && !blackScreen) HUDScreens::Build(*this);
+    _blackImage = blackScreen ? blackScreen->GetComponent<Image>() : nullptr;
 }
 
 void HUD::OnDestroy() {
@@ -134,20 +139,10 @@ void HUD::PlayConfetti() {
     confetiEffect->Play();
 }
 
-float HUD::blackScreenAlpha() const { return _blackRenderer ? _blackRenderer->color.a : 0; }
-
-void HUD::SetBlackScreenAlpha(float a) {
-    if (_blackRenderer) _blackRenderer->color.a = a;
-}
+float HUD::blackScreenAlpha() const { return _blackImage ? _blackImage->color.a : 0; }
 
 Routine HUD::FadeBlackScreen(float alpha, float duration) {
-    const float from = blackScreenAlpha();
-    for (float t = 0; t < duration;) {
-        co_await EndOfFrame();
-        t += Time::deltaTime;
-        SetBlackScreenAlpha(from + (alpha - from) * std::min(1.0f, t / duration));
-    }
-    SetBlackScreenAlpha(alpha);
+    if (_blackImage) co_await Utils::FadeTo(_blackImage, alpha, duration);
 }
 
 Routine HUD::ShowBlackScreen(float duration) {

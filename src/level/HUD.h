@@ -9,7 +9,7 @@ class GameObject;
 class LevelFailed;
 class LevelUI;
 class ParticleEffect;
-class SpriteRenderer;
+class Image;
 
 /// The hub of the in-level interface: switches the panels when the game state changes, fades the black
 /// screen around level loads, holds the key slots items fly to, and lays the screen out for tall phones.
@@ -34,7 +34,7 @@ public:
     LevelFailed* levelFailed = nullptr;
     LevelUI* levelUI = nullptr;
     GameObject* loading = nullptr;
-    /// Full-screen picture faded over level loads.
+    /// Full-screen image faded over level loads.
     GameObject* blackScreen = nullptr;
     ParticleEffect* confetiEffect = nullptr;
     /// The key slots of the top bar, in order.
@@ -71,10 +71,9 @@ public:
 
 private:
     Routine FadeBlackScreen(float alpha, float duration);
-    void SetBlackScreenAlpha(float a);
     static void SetActive(GameObject* o, bool active);
 
-    SpriteRenderer* _blackRenderer = nullptr;
+    Image* _blackImage = nullptr;
     GameObject* _failedObject = nullptr;
     GameObject* _uiObject = nullptr;
     GameObject* _confettiObject = nullptr;

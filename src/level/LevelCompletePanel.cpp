@@ -15,9 +15,7 @@ void LevelCompletePanel::OnEnable() {
 
 void LevelCompletePanel::Update() {
     if (_used || Time::time - _shownAt < inputDelay) return;
-    bool pressed = Input::GetKeyDown(SDLK_RETURN) || Input::GetKeyDown(SDLK_SPACE);
-    for (const PointerEvent& e : Input::events()) pressed |= e.kind == PointerEvent::Kind::Press;
-    if (pressed) OnNextLevel();
+    if (Input::GetKeyDown(SDLK_RETURN)) OnNextLevel();
 }
 
 void LevelCompletePanel::OnNextLevel() {

@@ -2,11 +2,11 @@
 #include "level/ExecutionOrder.h"
 #include "platform/scene/Component.h"
 
-/// The small panel shown when a level is won, until the reward screens replace it: after a short pause a
-/// press anywhere (or Enter) is its next-level control.
+/// The small panel shown when a level is won, until the reward screens replace it: its next-level control
+/// (or Enter, after a short pause so the winning stroke's release is not taken for it) plays on.
 class LevelCompletePanel : public ComponentOf<LevelCompletePanel> {
 public:
-    /// Seconds before the panel takes a press, so the stroke that won is not taken for one.
+    /// Seconds before Enter is taken.
     float inputDelay = 0.6f;
 
     void OnEnable() override;

@@ -5,6 +5,7 @@
 #include "level/Fly.h"
 #include "level/Game.h"
 #include "level/Goal.h"
+#include "level/GroundPicture.h"
 #include "level/HUD.h"
 #include "level/Haptic.h"
 #include "level/HiddenCoin.h"
@@ -44,4 +45,5 @@ void RegisterLevelComponents() {
     ComponentRegistry::Register<EffectsManager>("EffectsManager");
     ComponentRegistry::Register<SolutionRecorder>("SolutionRecorder");
     ComponentRegistry::Register<PlainSprite>("PlainSprite");
+    ComponentRegistry::Register<GroundPicture>("GroundPicture");
 }

@@ -6,7 +6,13 @@
 #include "platform/runtime/Log.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiPalette.h"
 #include "publisher/OrvexApp.h"
+
+namespace {
+constexpr ColorF kGreen{0.2f, 0.8f, 0.3f, 1};
+} // namespace
 
 void LevelUI::ReadFields(FieldReader& f) { f.ReadRef("skipLevel", skipLevel); }
 
@@ -18,6 +24,7 @@ void LevelUI::Update() {
     if (number == _shownLevel) return;
     _shownLevel = number;
     levelNumber = OrvexApp::Kit().LocalizedText(OrvexApp::GameConfig().loc_level, {std::to_string(number)});
+    if (levelNumberLabel) levelNumberLabel->text = levelNumber;
 }
 
 void LevelUI::Show() { gameObject()->SetActive(true); }
@@ -49,5 +56,6 @@ void LevelUI::OnToggleCollissions() {
     if (!fluid) return;
     fluid->ChipmunkCollisions = !fluid->ChipmunkCollisions;
     levelNumberGreen = !fluid->ChipmunkCollisions;
+    if (levelNumberLabel) levelNumberLabel->color = levelNumberGreen ? kGreen : UiPalette::ink;
     Log::Info("contacts by {}", fluid->ChipmunkCollisions ? "the native shape space" : "engine colliders");
 }

@@ -5,6 +5,7 @@
 #include "platform/scene/Component.h"
 
 class GameObject;
+class Text;
 
 /// The in-level panel: the level number ("loc_level"), the skip control (a rewarded advert) and the
 /// collision-mode debug toggle.
@@ -15,6 +16,8 @@ public:
     std::string skipText;
     std::string levelNumber;
     bool levelNumberGreen = false;
+    /// The label that shows `levelNumber`, when the panel has one.
+    Text* levelNumberLabel = nullptr;
 
     void Start() override;
     void Update() override;

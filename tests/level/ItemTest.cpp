@@ -69,6 +69,14 @@ TEST_F(ItemTest, EachItemCollectsAtItsThreshold) {
     EXPECT_FALSE(fly->gameObject()->activeSelf());
 }
 
+TEST_F(ItemTest, SpinningCoinStaysWhereTheLevelPutsIt) {
+    Star* star = AddItem<Star>("Coin", {30, 40});
+    Frames(30);
+    const Vec3 p = star->transform()->position();
+    EXPECT_FLOAT_EQ(p.x, 30);
+    EXPECT_NEAR(p.y, 40, star->moveAmplitude + 1e-3) << "it only bobs";
+}
+
 TEST_F(ItemTest, KeysGoToTheCounterAndStopAtThree) {
     Frames(1);
     for (int held : {0, 2, 3}) {
