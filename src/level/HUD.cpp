@@ -16,7 +16,6 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 #include "progression/UserProgress.h"
-#include "sound/SoundEvents.h"
 
 namespace {
 constexpr float kTallRatio = 1.8f;
@@ -92,13 +91,10 @@ void HUD::Update() {
     // Keyboard stand-ins for the on-screen controls: R restart, N next level, K skip, C collision mode.
     Game* game = Game::Instance;
     if (!game || game->CurrentState == GameState::LevelIsLoading) return;
-    bool pressed = true;
     if (Input::GetKeyDown(SDLK_r)) game->OnRestart();
     else if (Input::GetKeyDown(SDLK_n)) game->OnNext();
     else if (Input::GetKeyDown(SDLK_k) && levelUI) levelUI->OnSkipLevel();
     else if (Input::GetKeyDown(SDLK_c) && levelUI) levelUI->OnToggleCollissions();
-    else pressed = false;
-    if (pressed) SoundEvents::Instance().Play(SoundEvent::ButtonClick);
 }
 
 void HUD::OnNextLevelStartLoading() {

@@ -4,7 +4,6 @@
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/FieldReader.h"
-#include "sound/SoundEvents.h"
 
 void LevelCompletePanel::ReadFields(FieldReader& f) { f.Read("inputDelay", inputDelay); }
 
@@ -21,6 +20,5 @@ void LevelCompletePanel::Update() {
 void LevelCompletePanel::OnNextLevel() {
     if (_used || !Game::Instance) return;
     _used = true;
-    SoundEvents::Instance().Play(SoundEvent::ButtonClick);
     Game::Instance->LoadNextLevel();
 }

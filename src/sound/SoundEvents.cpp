@@ -5,6 +5,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/system/Assets.h"
+#include "platform/ui/Button.h"
 #include "progression/UserProgress.h"
 #include "sound/SoundRecipes.h"
 
@@ -61,6 +62,7 @@ bool SoundEvents::Install(const SoundTable& table, AudioOptions options, std::st
     _pourVoice = {};
     _random = AudioRandom();
     Audio::SetMuted(!SoundEnabled());
+    Button::SetClickListener([this] { Play(SoundEvent::ButtonClick); });
     // After Update, where the taps pour, and before the audio layer mixes the frame.
     App::Instance().AddHook(FramePhase::LateUpdate, [this, generation = ++_generation] {
         if (generation == _generation) UpdatePour();
@@ -71,6 +73,7 @@ bool SoundEvents::Install(const SoundTable& table, AudioOptions options, std::st
 void SoundEvents::Shutdown() {
     if (!_table) return;
     _table.reset();
+    Button::SetClickListener(nullptr);
     Audio::Shutdown();
 }
 

@@ -1,4 +1,5 @@
 #include "SoundTest.h"
+#include "platform/ui/Button.h"
 #include "sound/SoundRecipes.h"
 
 namespace {
@@ -157,4 +158,16 @@ TEST_F(SoundTest, MissingWavFileNamedByTheTableIsAnError) {
     EXPECT_NE(error.find("sounds.json, events.coin, field \"sound\": "), std::string::npos) << error;
     EXPECT_NE(error.find("sounds/no_such_coin.wav"), std::string::npos) << error;
     EXPECT_FALSE(Sound().installed());
+}
+
+TEST_F(SoundTest, EveryButtonClicks) {
+    Install();
+    Button* button = GameObject::Create("Button")->AddComponent<Button>();
+    int handled = 0;
+    button->AddListener([&] { ++handled; });
+    button->Click();
+    button->SetInteractable(false);
+    button->Click();
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(Played(), std::vector<std::string>{"click"}) << "a greyed button does not click";
 }
