@@ -4,12 +4,16 @@
 const char* CommandLine::Usage() {
     return "usage: pourline [options]\n"
            "       pourline progress dump FILE | progress write FILE\n"
+           "       pourline validate-levels [--record] [NAME...]\n"
            "\n"
            "options:\n"
            "  --headless           run without a window at exactly 1/60 s per frame\n"
            "  --frames N           stop after N frames\n"
            "  --seed S             seed of the random generator (default 0)\n"
            "  --screenshot OUT.png write the last frame as a PNG (headless, renders offscreen)\n"
+           "  --level NAME         play this level (headless: this level only)\n"
+           "  --replay FILE        play a solution file's strokes as input (headless, with --level)\n"
+           "  --editor             authoring keys: arrows turn gravity, space restarts the level\n"
            "  --sandbox            open the liquid sandbox instead of the game\n"
            "  --gpu                with --sandbox: the liquid runs on the GPU (needs OpenGL ES 3.1)\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
@@ -30,7 +34,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
     CommandLine cl;
     error.clear();
     int i = 1;
-    if (argc > 1 && std::string(argv[1]) == "progress") {
+    if (argc > 1 && (std::string(argv[1]) == "progress" || std::string(argv[1]) == "validate-levels")) {
         cl.tool = argv[1];
         for (int j = 2; j < argc; ++j) cl.toolArgs.push_back(argv[j]);
         return cl;
@@ -57,6 +61,12 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (a == "--gpu") cl.gpu = true;
         else if (a == "--ui-gallery") cl.uiGallery = true;
         else if (a == "--decline-rewarded") cl.declineRewarded = true;
+        else if (a == "--editor") cl.editor = true;
+        else if (a == "--level") {
+            if (auto v = value(a)) cl.level = *v;
+        } else if (a == "--replay") {
+            if (auto v = value(a)) cl.replay = *v;
+        }
         else if (a == "--frames") {
             if (auto v = value(a)) {
                 if (ParseInt(*v, 0, 100000000, n)) cl.frames = (int)n;
@@ -80,5 +90,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
             if (auto v = value(a)) cl.screenshot = *v;
         } else error = "unknown option \"" + a + "\"";
     }
+    if (error.empty() && !cl.replay.empty() && (!cl.headless || cl.level.empty()))
+        error = "--replay needs --headless and --level";
     return cl;
 }

@@ -19,7 +19,13 @@ struct CommandLine {
     int skin = 0;
     bool declineRewarded = false;
     bool debugLog = false;
-    /// A tool run instead of the game ("progress") and its own arguments.
+    /// Play this level (headless: only this one) instead of the catalogue's next level.
+    std::string level;
+    /// A solution file whose strokes are played as input (headless with --level).
+    std::string replay;
+    /// Authoring keys: arrows turn gravity, space restarts the level.
+    bool editor = false;
+    /// A tool run instead of the game ("progress", "validate-levels") and its own arguments.
     std::string tool;
     std::vector<std::string> toolArgs;
 

@@ -1,8 +1,16 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
+#include "app/LevelRun.h"
+#include "app/LevelValidation.h"
 #include "app/SandboxController.h"
 #include "common/GameSetup.h"
 #include "app/UiGallery.h"
+#include <cstdio>
+#include <fmt/format.h>
+#include "level/Game.h"
+#include "level/LevelManager.h"
+#include "level/LevelSolution.h"
+#include "progression/UserProgress.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "rendering/LevelArtComponents.h"
 #include "rendering/RenderingComponents.h"
@@ -34,19 +42,53 @@
 #include "progression/ProgressTool.h"
 #include "publisher/OrvexApp.h"
 #include "publisher/PublisherComponents.h"
+#include "sound/SoundEvents.h"
 
 namespace {
 // The game's background colour, a warm paper white.
 constexpr ColorF kBackground{0.96f, 0.94f, 0.89f, 1.0f};
-// Half the height of the world the camera shows: the screen is about 320 x 568 world units.
-constexpr float kWorldHalfHeight = 284.0f;
 
-void BuildMasterScene(Scene& scene) {
+// The gallery's world behind the interface: only the camera.
+void BuildBackdrop(Scene& scene) {
     GameObject* cameraObject = scene.CreateObject("Main Camera");
     cameraObject->transform()->SetLocalPosition({0, 0, -10});
     Camera* camera = cameraObject->AddComponent<Camera>();
-    camera->orthographicSize = kWorldHalfHeight;
+    camera->orthographicSize = 284;
     camera->backgroundColor = kBackground;
+}
+
+// `--headless --level NAME [--replay FILE]`: one line saying how the level went.
+int PlayOneLevel(const CommandLine& cl) {
+    LevelSolution solution;
+    LevelRun::Options options;
+    options.level = cl.level;
+    options.seed = cl.seed;
+    options.screenshot = cl.screenshot;
+    options.stopWhenCompleted = cl.frames < 0;
+    if (!cl.replay.empty()) {
+        std::string error;
+        if (!LevelSolution::Load(cl.replay, solution, error)) {
+            std::fprintf(stderr, "pourline: %s\n", error.c_str());
+            return 1;
+        }
+        options.solution = &solution;
+        options.frames = solution.frames;
+    }
+    if (cl.frames >= 0) options.frames = cl.frames;
+    const LevelRun::Result r = LevelRun::Run(options);
+    if (!r.loaded) {
+        std::fprintf(stderr, "pourline: level %s: %s\n", cl.level.c_str(), r.error.c_str());
+        return 1;
+    }
+    std::printf("%s: %s, state %s after %d frames, %d particles, items %d/%d, hash %016llx\n", cl.level.c_str(),
+                r.completed ? fmt::format("solved at frame {}", r.solvedFrame).c_str() : "not solved",
+                GameStateName(r.finalState), r.framesPlayed, r.particles, r.itemsCollected, r.items,
+                (unsigned long long)r.stateHash);
+    if (!r.error.empty()) {
+        std::fprintf(stderr, "pourline: %s\n", r.error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 bool PrepareFolders(const CommandLine& cl) {
@@ -94,10 +136,15 @@ void GameApp::InstallEngine() {
     EventSystem::Install();
     UiRenderer::Install();
     RegisterComponents();
-    SceneManager::RegisterBuilder("MasterScene", BuildMasterScene);
+    // Aloud in a window; headless runs record what would play (and write it to SDL's disk driver when
+    // that is chosen). A bad sound table is logged here; Run refuses to start with it.
+    AudioOptions audio;
+    audio.realtime = !App::Instance().options().headless;
+    SoundEvents::Instance().Install(SoundTable::DefaultPath(), audio, nullptr);
 }
 
 void GameApp::ShutdownEngine() {
+    SoundEvents::Instance().Shutdown();
     SceneManager::Reset();
     Physics2D::Reset();
     UiRenderer::Shutdown();
@@ -111,7 +158,10 @@ int GameApp::Run(const CommandLine& cl) {
         return RunProgressTool((int)args.size(), args.data());
     }
     Log::SetDebug(cl.debugLog);
+    if (cl.tool == "validate-levels") return LevelValidation::Run(cl.toolArgs);
     if (!PrepareFolders(cl)) return 1;
+    if (const nlohmann::json* unlocked = Settings::Find("game/UnlockedBuild"); unlocked && unlocked->is_boolean())
+        Game::UnlockedBuild = unlocked->get<bool>();
 
     AppOptions options;
     options.headless = cl.headless;
@@ -121,13 +171,29 @@ int GameApp::Run(const CommandLine& cl) {
     App& app = App::Instance();
     if (!app.Init(options)) return 1;
 
-    InstallEngine();
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
+    if (cl.headless && !cl.level.empty() && !cl.sandbox) {
+        const int code = PlayOneLevel(cl);
+        Log::CloseFile();
+        return code;
+    }
+    InstallEngine();
+    if (!SoundEvents::Instance().installed()) return 1;  // the sound table's error is logged
     OrvexApp::init();
     SandboxController::startSkin = cl.skin;
+    // The progress file is read before anything asks for it, so a damaged one is reported at start.
+    UserProgress::Instance();
+    LevelManager::Instance().SetAvailability(LevelRun::HasLevelFile);
+    Game::StartLevel = cl.level;
+    Game::EditorMode = cl.editor;
     SceneManager::RegisterBuilder("UiGallery", UiGallery::Build);
-    SceneManager::LoadSceneAsync(cl.uiGallery ? "UiGallery" : !cl.sandbox ? "MasterScene" : cl.gpu ? "SandboxGPU" : "Sandbox");
-    if (cl.uiGallery) SceneManager::LoadSceneAsync("MasterScene", LoadSceneMode::Additive);
+    SceneManager::RegisterBuilder("Backdrop", BuildBackdrop);
+    const bool window = app.window() && !cl.headless;
+    SceneManager::LoadSceneAsync(cl.uiGallery ? "UiGallery"
+                                 : cl.sandbox ? (cl.gpu ? "SandboxGPU" : "Sandbox")
+                                 : window     ? "Loading"
+                                              : "MasterScene");
+    if (cl.uiGallery) SceneManager::LoadSceneAsync("Backdrop", LoadSceneMode::Additive);
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(Key::F12))

@@ -11,6 +11,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LayerMask.h"
+#include "sound/SoundEvents.h"
 
 void DrawCollider::Awake() {
     if (!line && _lineObject) line = _lineObject->GetComponent<LineRenderer>();
@@ -89,6 +90,7 @@ void DrawCollider::CreateColliderWithPoints() {
     auto* chipmunk = static_cast<ChipmunkCollider*>(go->AttachComponent(std::move(exporter)));
     const float radius = outline ? outline->startWidth * 0.5f : 0;
     chipmunk->AddSegmentsShape(_outlinePath, radius, false);
+    SoundEvents::Instance().Play(SoundEvent::StrokeSolid);
 }
 
 void DrawCollider::Clear() {

@@ -22,7 +22,6 @@ constexpr float kEpsilon = 1.1920929e-07f;
 // Frozen particles are frozen only while the view, grown by this margin (world units), does not reach them.
 constexpr float kScreenMargin = 5;
 // The ground picture's height spans this many world units.
-constexpr float kGroundTextureWorldHeight = 341.33334f;
 // A particle takes new neighbours only while it has at most 200, so it is in at most 201 pairs.
 constexpr int64_t kMaxPairsPerParticle = 201;
 

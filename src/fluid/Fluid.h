@@ -41,6 +41,8 @@ public:
 
     /// Most colliders looked at per particle and pass; further overlaps are ignored for that particle.
     static constexpr int kMaxHitsPerParticle = 10;
+    /// World units a ground picture's height spans, whatever its pixel size.
+    static constexpr float kGroundTextureWorldHeight = 341.33334f;
 
     /// Reads the designer values (assets/settings.json, "fluid"), allocates and binds the records.
     /// With bad settings it logs the file and field, and stays disabled with capacity 0.

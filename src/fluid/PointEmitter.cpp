@@ -9,6 +9,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "sound/SoundEvents.h"
 
 void PointEmitter::StartEmit() {
     _toEmit = 0;
@@ -41,11 +42,15 @@ void PointEmitter::Update() {
 
     _toEmit += _particlePerUpdate;
     const int n = static_cast<int>(std::floor(_toEmit));
+    int added = 0;
     for (int i = 0; i < n; ++i) {
         const Vec2 position = _emitPoint + Random::insideUnitCircle() * radius;
-        if (fluid->AddParticle(position, velocity, colorID, emitFrozenParticles) >= 0)
+        if (fluid->AddParticle(position, velocity, colorID, emitFrozenParticles) >= 0) {
             controller.SetLastEmitTime(Time::time);
+            ++added;
+        }
     }
+    SoundEvents::Instance().OnParticlesEmitted(added);
     _toEmit -= static_cast<float>(n);
 }
 

@@ -1,5 +1,49 @@
 #include "level/LevelComponents.h"
 #include "level/CheckPoints.h"
+#include "level/Crystal.h"
+#include "level/EffectsManager.h"
+#include "level/Fly.h"
+#include "level/Game.h"
+#include "level/Goal.h"
+#include "level/GroundPicture.h"
+#include "level/HUD.h"
+#include "level/Haptic.h"
+#include "level/HiddenCoin.h"
+#include "level/Key.h"
+#include "level/LevelCompletePanel.h"
+#include "level/LevelFailed.h"
+#include "level/LevelObject.h"
+#include "level/LevelUI.h"
+#include "level/LoadingScene.h"
+#include "level/PlainSprite.h"
+#include "level/SolutionRecorder.h"
+#include "level/Star.h"
+#include "level/TouchInput.h"
+#include "level/Tutorial.h"
+#include "level/Wind.h"
 #include "platform/scene/ComponentRegistry.h"
 
-void RegisterLevelComponents() { ComponentRegistry::Register<CheckPoints>("CheckPoints"); }
+void RegisterLevelComponents() {
+    ComponentRegistry::Register<CheckPoints>("CheckPoints");
+    ComponentRegistry::Register<Game>("Game");
+    ComponentRegistry::Register<LevelObject>("LevelObject");
+    ComponentRegistry::Register<LoadingScene>("LoadingScene");
+    ComponentRegistry::Register<Fly>("Fly");
+    ComponentRegistry::Register<Star>("Star");
+    ComponentRegistry::Register<Key>("Key");
+    ComponentRegistry::Register<Crystal>("Crystal");
+    ComponentRegistry::Register<HiddenCoin>("HiddenCoin");
+    ComponentRegistry::Register<Wind>("Wind");
+    ComponentRegistry::Register<Goal>("Goal");
+    ComponentRegistry::Register<HUD>("HUD");
+    ComponentRegistry::Register<LevelUI>("LevelUI");
+    ComponentRegistry::Register<LevelFailed>("LevelFailed");
+    ComponentRegistry::Register<LevelCompletePanel>("LevelCompletePanel");
+    ComponentRegistry::Register<Tutorial>("Tutorial");
+    ComponentRegistry::Register<TouchInput>("TouchInput");
+    ComponentRegistry::Register<Haptic>("Haptic");
+    ComponentRegistry::Register<EffectsManager>("EffectsManager");
+    ComponentRegistry::Register<SolutionRecorder>("SolutionRecorder");
+    ComponentRegistry::Register<PlainSprite>("PlainSprite");
+    ComponentRegistry::Register<GroundPicture>("GroundPicture");
+}

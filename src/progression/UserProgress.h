@@ -38,6 +38,8 @@ public:
     void SetEnableBloom(bool on) { SetInt("EnableBloom", on ? 1 : 0); }
     bool EnableRetroCamera() const { return GetInt("EnableRetroCamera", 1) > 0; }
     void SetEnableRetroCamera(bool on) { SetInt("EnableRetroCamera", on ? 1 : 0); }
+    bool EnableSound() const { return GetInt("EnableSound", 1) > 0; }
+    void SetEnableSound(bool on) { SetInt("EnableSound", on ? 1 : 0); }
 
 private:
     static std::unique_ptr<UserProgress> Load(const std::string& path);

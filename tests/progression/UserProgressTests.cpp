@@ -57,6 +57,7 @@ void ExpectFreshInstall(const UserProgress& p) {
     EXPECT_EQ(p.GetInt("last_completed_level_index", -1), -1);
     EXPECT_TRUE(p.EnableBloom());
     EXPECT_TRUE(p.EnableRetroCamera());
+    EXPECT_TRUE(p.EnableSound());
 }
 
 TEST_F(UserProgressTest, FreshInstallHasDefaultsAndWritesNothing) {

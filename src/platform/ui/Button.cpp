@@ -18,6 +18,7 @@ void Button::ApplyTint() {
 
 void Button::Click() {
     if (!_interactable) return;
+    if (_clickListener) _clickListener();
     for (const Binding& b : _bindings)
         if (b.object && !MethodRegistry::Invoke(*b.object, b.component, b.method))
             Log::Warning("button \"{}\": {}.{} can no longer be called", gameObject()->name, b.component, b.method);

@@ -36,6 +36,8 @@ public:
     const std::vector<Binding>& bindings() const { return _bindings; }
     /// Calls the bound methods, then the click handlers, as a click would (when interactable).
     void Click();
+    /// Called first on every click of every button (the game's click sound); nullptr removes it.
+    static void SetClickListener(Handler listener) { _clickListener = std::move(listener); }
     bool pressed() const { return _pressed; }
 
     static constexpr float kPressedScale = 0.95f;
@@ -59,4 +61,5 @@ private:
     Vec3 _restScale{1, 1, 1};
     std::vector<Binding> _bindings;
     std::vector<Handler> _onClick;
+    static inline Handler _clickListener;
 };

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include "level/GameState.h"
+
+struct LevelSolution;
+
+/// One headless play of one level through the whole game (main scene, controller, HUD, liquid): with a
+/// solution's strokes as input, or with none (play is started as if the player had pressed without
+/// drawing). Used by `--headless --level`, `validate-levels`, the tests and the benchmarks.
+class LevelRun {
+public:
+    struct Options {
+        std::string level;
+        /// Null plays without strokes.
+        const LevelSolution* solution = nullptr;
+        /// Level frames to play once the level is ready.
+        int frames = 1200;
+        bool stopWhenCompleted = true;
+        uint32_t seed = 0;
+        /// Written after the last frame; needs the app started with offscreen rendering.
+        std::string screenshot;
+    };
+    struct Result {
+        bool loaded = false;
+        /// Why the level did not load (file, object, field), or why the screenshot failed.
+        std::string error;
+        bool completed = false;
+        int solvedFrame = -1;
+        int framesPlayed = 0;
+        int particles = 0;
+        /// Coins, keys, crystals and hidden coins of the level, and how many were collected.
+        int items = 0;
+        int itemsCollected = 0;
+        double milliseconds = 0;
+        GameState finalState = GameState::LevelIsLoading;
+        /// Of the particle positions and the colliders' poses after the last frame.
+        uint64_t stateHash = 0;
+    };
+
+    /// Starts the app headless (offscreen GL only for a screenshot) and resets the engine after the run.
+    static Result Run(const Options& options);
+    /// Levels the catalogue names that have a scene file.
+    static bool HasLevelFile(const std::string& name);
+    /// FNV-1a over the live particles' positions and the poses of every active object with a collider.
+    static uint64_t StateHash();
+};

@@ -1,0 +1,331 @@
+#include "level/Game.h"
+#include <cmath>
+#include <SDL.h>
+#include "drawing/DrawColliderManager.h"
+#include "fluid/Fluid.h"
+#include "fluid/PointEmitter.h"
+#include "level/Fly.h"
+#include "level/HUD.h"
+#include "level/Haptic.h"
+#include "level/HiddenCoin.h"
+#include "level/ISpecialFluidCollider.h"
+#include "level/LevelManager.h"
+#include "level/LevelObject.h"
+#include "level/LevelUI.h"
+#include "level/Star.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Input.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/tween/Tween.h"
+#include "progression/Skin.h"
+#include "progression/SkinFile.h"
+#include "publisher/OrvexApp.h"
+#include "rendering/FluidQuad.h"
+#include "rendering/FluidSkinApplier.h"
+#include "rendering/FluidSpritesRenderer.h"
+#include "sound/SoundEvents.h"
+
+bool Game::IsCompleted(int collected, int total) {
+    if (total == 0) return false;
+    const float percent = (float)collected * 100.0f / (float)total;
+    // nearbyint under the default rounding mode rounds half to even.
+    return (int)std::nearbyint(percent) > kCompletePercent;
+}
+
+void Game::ReadFields(FieldReader& f) {
+    f.ReadRef("fluid", _fluidObject);
+    f.ReadRef("drawColliderManager", _drawingObject);
+    f.ReadRef("haptic", _hapticObject);
+    f.ReadRef("FluidQuad", _fluidQuadObject);
+    f.ReadRef("FluidSpritesRenderer", _fluidSpritesObject);
+}
+
+void Game::RemapReferences(const CloneMap& map) {
+    Remap(_fluidObject, map);
+    Remap(_drawingObject, map);
+    Remap(_hapticObject, map);
+    Remap(_fluidQuadObject, map);
+    Remap(_fluidSpritesObject, map);
+}
+
+void Game::Awake() {
+    // Windowed play varies from run to run; headless runs keep the seed they were given (replays).
+    if (App::Instance().window() && !App::Instance().options().headless) Random::InitState((uint32_t)(SDL_GetTicks() % 1000));
+    Tween::Init(Tween::kDefaultCapacity);
+    Instance = this;
+    IFluidController::SetInstance(this);
+    fluid = _fluidObject ? _fluidObject->GetComponent<Fluid>() : nullptr;
+    drawColliderManager = _drawingObject ? _drawingObject->GetComponent<DrawColliderManager>() : nullptr;
+    haptic = _hapticObject ? _hapticObject->GetComponent<Haptic>() : nullptr;
+    fluidQuad = _fluidQuadObject ? _fluidQuadObject->GetComponent<FluidQuad>() : nullptr;
+    fluidSpritesRenderer = _fluidSpritesObject ? _fluidSpritesObject->GetComponent<FluidSpritesRenderer>() : nullptr;
+    if (auto lists = SkinFile::Load(SkinFile::DefaultPath()); lists && !lists->coinsSkins.empty())
+        _currentSkin = lists->coinsSkins.front();
+    EnableDisableCameraEffect();
+    Time::targetFrameRate = 60;
+}
+
+void Game::OnDestroy() {
+    if (Instance != this) return;
+    Instance = nullptr;
+    IFluidController::SetInstance(nullptr);
+}
+
+void Game::Start() {
+    MainCamera = Camera::main();
+    if (_currentSkin) ApplySkin(*_currentSkin);
+    if (SceneManager::sceneCount() > 1) {
+        // A level scene opened together with the main scene while authoring.
+        CurrentLevelInfo = LevelManager::Instance().CreateLevelInfoForEditorLevel(SceneManager::GetSceneAt(1)->name());
+        OnAfterNewLevelLoaded();
+        return;
+    }
+    if (!StartLevel.empty()) {
+        LoadLevel(StartLevel);
+        return;
+    }
+    LoadLevel(LevelManager::Instance().GetNextLevelToPlay());
+}
+
+void Game::EnableDisableCameraEffect() {
+    // Bloom and the retro-TV look stay off in play.
+    _bloomInLevel = false;
+    _mobileBloomInLevel = false;
+}
+
+void Game::ApplySkin(const Skin& skin) { FluidSkinApplier::ApplySkin(skin, fluidQuad, fluidSpritesRenderer); }
+void Game::ModifySkinIfNeeded(const Skin& skin) { FluidSkinApplier::ModifySkinIfNeeded(skin, fluidSpritesRenderer); }
+
+int Game::SubscribeGameStateChanged(StateListener listener) {
+    _stateListeners.emplace_back(_nextListenerId, std::move(listener));
+    return _nextListenerId++;
+}
+
+void Game::UnsubscribeGameStateChanged(int id) {
+    std::erase_if(_stateListeners, [id](const auto& l) { return l.first == id; });
+}
+
+void Game::ChangeGameState(GameState newState, bool force, bool) {
+    if (!force && newState == CurrentState) return;
+    CurrentState = newState;
+    // A listener may unsubscribe itself; call a copy.
+    auto listeners = _stateListeners;
+    for (auto& [id, listener] : listeners) listener(this, newState);
+    HUD* hud = HUD::Instance;
+    switch (newState) {
+    case GameState::LevelIsLoading:
+        if (hud) hud->OnNextLevelStartLoading();
+        break;
+    case GameState::LevelIsWaiting:
+        _waitingSinceFrame = Time::frameCount;
+        if (hud) hud->OnLevelIsWaiting();
+        break;
+    case GameState::LevelIsPlaying:
+        if (hud) hud->OnLevelStartPlaying();
+        break;
+    case GameState::LevelCompleted:
+        OrvexApp::Kit().LevelCompleted(CurrentLevelInfo.numberInGame, 0);
+        LevelManager::Instance().LevelCompleted(CurrentLevelInfo);
+        StartRoutine(CompleteLevelAnimation(0));
+        if (hud && hud->levelUI) hud->levelUI->OnBeginCompleteLevelAnimation();
+        SoundEvents::Instance().Play(SoundEvent::LevelCompleted);
+        break;
+    case GameState::LevelFailed:
+        if (hud) hud->OnLevelFailed();
+        SoundEvents::Instance().Play(SoundEvent::LevelFailed);
+        break;
+    }
+}
+
+void Game::Update() {
+    if (CurrentState == GameState::LevelFailed || CurrentState == GameState::LevelIsPlaying) CheckLevelCompleted();
+    if (CurrentState == GameState::LevelIsPlaying) CheckLevelFailed();
+    if (EditorMode) EditorKeys();
+}
+
+void Game::EditorKeys() {
+    if (fluid) {
+        const float g = std::hypot(fluid->simulationPars.gravity.x, fluid->simulationPars.gravity.y);
+        auto turn = [&](float x, float y) { fluid->simulationPars.gravity = FluidVec2{x * g, y * g}; };
+        if (Input::GetKeyDown(SDLK_LEFT)) turn(-1, 0);
+        if (Input::GetKeyDown(SDLK_RIGHT)) turn(1, 0);
+        if (Input::GetKeyDown(SDLK_UP)) turn(0, 1);
+        if (Input::GetKeyDown(SDLK_DOWN)) turn(0, -1);
+    }
+    if (Input::GetKeyDown(SDLK_SPACE)) LoadLevel(CurrentLevelInfo);
+}
+
+void Game::CheckLevelCompleted() {
+    const int n = (int)flies.size();
+    if (n == 0) return;
+    int collected = 0;
+    for (Fly* fly : flies) collected += fly->Collected ? 1 : 0;
+    if (!IsCompleted(collected, n)) return;
+    if (HUD::Instance) HUD::Instance->PlayConfetti();
+    ChangeGameState(GameState::LevelCompleted);
+}
+
+void Game::CheckLevelFailed() {
+    const float t = Time::time;
+    if (t - LastEmitTime > kEmitStoppedSeconds && fluid && fluid->GetCumulativeMovementDistance() < kStillDistance)
+        ChangeGameState(GameState::LevelFailed);
+    const float lastDraw = drawColliderManager ? drawColliderManager->LastDrawTime : 0;
+    if (t - lastDraw > kIdleSeconds && t - LastFlyCollectTime > kIdleSeconds) ChangeGameState(GameState::LevelFailed);
+}
+
+Routine Game::CompleteLevelAnimation(int coinsCollected) {
+    if (!LoadedLevel) co_await NextFrame();
+    if (HUD::Instance) HUD::Instance->OnLevelCompleted(coinsCollected);
+}
+
+void Game::LoadLevel(const LevelInfo& level) {
+    StopRoutine(_loadRoutine);
+    _loadRoutine = StartRoutine(LoadLevelRoutine(level));
+}
+
+void Game::LoadLevel(const std::string& name) { LoadLevel(LevelManager::Instance().GetLevelInfo(name, -1)); }
+
+Routine Game::LoadLevelRoutine(LevelInfo level) {
+    if (HUD::Instance) co_await HUD::Instance->ShowBlackScreen(kFadeInSeconds);
+    for (int attempt = 0;; ++attempt) {
+        _stateListeners.clear();
+        CurrentLevelInfo = level;
+        ChangeGameState(GameState::LevelIsLoading, true);
+        OnBeforeNewLevelLoading();
+        if (LoadedLevel) {
+            LoadedLevel->gameObject()->SetActive(false);
+            LoadedLevel = nullptr;
+        }
+        while (SceneManager::sceneCount() > 1)
+            co_await SceneManager::UnloadSceneAsync(SceneManager::GetSceneAt(SceneManager::sceneCount() - 1)->name());
+        Log::Info("level: {}", level.name);
+        AsyncOperation load = SceneManager::LoadSceneAsync(level.name, LoadSceneMode::Additive);
+        co_await load;
+        ++_loadsFinished;
+        if (load.error().empty()) break;
+        // A broken level must not leave the player in front of a black screen: go on with the next one.
+        _lastLoadError = load.error();
+        LevelManager::Instance().MarkUnavailable(level.name);
+        if (attempt + 1 >= LevelManager::GetTotalLevelsCount()) {
+            Log::Error("level: no level of the catalogue can be loaded; the last error: {}", _lastLoadError);
+            co_return;
+        }
+        level = LevelManager::Instance().GetNextLevelToPlay();
+    }
+    OnAfterNewLevelLoaded();
+    if (HUD::Instance) co_await HUD::Instance->HideBlackScreen(kFadeOutSeconds);
+}
+
+void Game::OnAfterNewLevelLoaded() {
+    LoadedLevel = GameObject::FindObjectOfType<LevelObject>();
+    _endLevelCollectableISAdded = false;
+    if (drawColliderManager) drawColliderManager->OnAfterLevelLoaded();
+    if (CurrentLevelInfo.CoinsLevel) CurrentLevelInfo.QuestLevel = false;
+    flies = GameObject::FindObjectsOfType<Fly>();
+    coins = GameObject::FindObjectsOfType<Star>();
+    hiddenCoins = GameObject::FindObjectsOfType<HiddenCoin>();
+    emitters = GameObject::FindObjectsOfType<PointEmitter>();
+    if (fluid) fluid->groundCollisionObject = LoadedLevel ? LoadedLevel->transform() : nullptr;
+    InitSpecialColliders();
+    if (_currentSkin) ModifySkinIfNeeded(*_currentSkin);
+    LevelSizeInScreenSpace = {0, 0};
+    if (LoadedLevel && MainCamera)
+        if (auto* sprite = LoadedLevel->GetComponent<SpriteRenderer>(); sprite && sprite->sprite) {
+            const Vec2 size = sprite->sprite->size();
+            const Vec3 centre = LoadedLevel->transform()->position();
+            const Vec3 scale = LoadedLevel->transform()->lossyScale();
+            const Vec3 lo = MainCamera->WorldToScreenPoint(centre - Vec3{size.x * scale.x, size.y * scale.y, 0} / 2);
+            const Vec3 hi = MainCamera->WorldToScreenPoint(centre + Vec3{size.x * scale.x, size.y * scale.y, 0} / 2);
+            LevelSizeInScreenSpace = {hi.x - lo.x, hi.y - lo.y};
+        }
+    // The failure clocks start with the level, not with the previous one.
+    LastEmitTime = LastFlyCollectTime = Time::time;
+    ChangeGameState(GameState::LevelIsWaiting, true);
+    OrvexApp::Kit().LevelStarted(CurrentLevelInfo.numberInGame);
+}
+
+int Game::levelFrame() const { return _waitingSinceFrame < 0 ? -1 : Time::frameCount - _waitingSinceFrame; }
+
+void Game::LoadNextLevel() {
+    PublisherKit& kit = OrvexApp::Kit();
+    if (CurrentLevelInfo.numberInGame >= OrvexApp::GameConfig().rateus_popup_level && kit.CustomRatingPromptRequest()) {
+        // The game's own rating screen comes with the menus; until then the prompt is only logged.
+        Tween::DelayedCall(1.0f, [] { Log::Info("rate us: the rating screen would open now"); });
+    } else {
+        kit.ShowInterstitial(OrvexApp::AD_INTERSTITIAL);
+    }
+    LoadLevel(LevelManager::Instance().GetNextLevelToPlay());
+}
+
+void Game::OnRestart() {
+    OrvexApp::Kit().LevelFailed(CurrentLevelInfo.numberInGame, 0);
+    OrvexApp::Kit().ShowInterstitial(OrvexApp::AD_INTERSTITIAL);
+    LoadLevel(CurrentLevelInfo);
+}
+
+void Game::OnNext() { SkipLevelWithoutAd(); }
+
+void Game::SkipLevelWithoutAd() {
+    if (!UnlockedBuild) return;
+    LevelManager::Instance().LevelSkipped(CurrentLevelInfo);
+    LoadNextLevel();
+}
+
+void Game::StartEmit() {
+    for (PointEmitter* e : emitters) e->StartEmit();
+}
+
+void Game::StopEmit() {
+    for (PointEmitter* e : emitters) e->StopEmit();
+}
+
+void Game::OnBeforeNewLevelLoading() {
+    if (!fluid) return;
+    fluid->particlesCount = 0;
+    fluid->springsCount = 0;
+}
+
+void Game::InitSpecialColliders() {
+    _specialColliders.clear();
+    _allLayersMask = 0;
+    SpecialCollidersOncePerStepLayersMask = 0;
+    for (ISpecialFluidCollider* item : GameObject::FindObjectsOfType<ISpecialFluidCollider>(true)) {
+        auto* component = dynamic_cast<Component*>(item);
+        Collider2D* collider = component->GetComponent<Collider2D>();
+        if (!collider) {
+            Log::Warning("level {}: item {} has no collider and cannot touch the liquid", CurrentLevelInfo.name,
+                         component->gameObject()->name);
+            continue;
+        }
+        AddSpecialCollider(collider, item);
+        const int bit = 1 << component->gameObject()->layer;
+        _allLayersMask |= bit;
+        if (item->CheckCollisionsOnlyOncePerStep()) SpecialCollidersOncePerStepLayersMask |= bit;
+    }
+}
+
+void Game::AddSpecialCollider(Collider2D* collider, ISpecialFluidCollider* item) {
+    collider->SetIsTrigger(true);
+    _specialColliders[collider] = item;
+}
+
+void Game::OnStartSpecialCollissions() {
+    for (auto& [collider, item] : _specialColliders) item->OnStartSpecialCollisions();
+}
+
+void Game::OnSpecialCollission(int particleIdx, Collider2D* hit) {
+    if (auto it = _specialColliders.find(hit); it != _specialColliders.end()) it->second->OnCollideWithParticle(particleIdx, hit);
+}
+
+void Game::OnEndSpecialCollissions() {
+    for (auto& [collider, item] : _specialColliders) item->OnEndSpecialCollisions();
+}

@@ -1,0 +1,167 @@
+#include "level/HUD.h"
+#include <algorithm>
+#include <SDL.h>
+#include "drawing/Utils.h"
+#include "level/Game.h"
+#include "level/HUDScreens.h"
+#include "level/LevelFailed.h"
+#include "level/LevelUI.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Input.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
+#include "progression/UserProgress.h"
+
+namespace {
+constexpr float kTallRatio = 1.8f;
+constexpr float kMinCameraSize = 284;
+// Half the world width the game is laid out for (320 units across).
+constexpr float kHalfWorldWidth = 160;
+constexpr float kNotchPixels = 50;
+constexpr ColorF kEmptySlot{1, 1, 1, 0.3f};
+constexpr ColorF kFilledSlot{1, 1, 1, 1};
+} // namespace
+
+HUD::ScreenLayout HUD::LayoutForScreen(int width, int height) {
+    ScreenLayout l;
+    const float ratio = width > 0 ? (float)height / (float)width : 0;
+    l.tall = ratio > kTallRatio;
+    l.canvasMatch = l.tall ? 0.0f : 1.0f;
+    l.cameraSize = std::max(kMinCameraSize, ratio * kHalfWorldWidth);
+    l.moveDownOffset = l.tall ? Vec2{0, -kNotchPixels} : Vec2{0, 0};
+    return l;
+}
+
+void HUD::ReadFields(FieldReader& f) {
+    f.ReadRef("touchInput", touchInput);
+    f.ReadRef("home", home);
+    f.ReadRef("levelCompleted", levelCompleted);
+    f.ReadRef("loading", loading);
+    f.ReadRef("blackScreen", blackScreen);
+    f.ReadRef("levelFailed", _failedObject);
+    f.ReadRef("levelUI", _uiObject);
+    f.ReadRef("confetiEffect", _confettiObject);
+    f.ReadRefs("keySlots", keySlots);
+}
+
+void HUD::RemapReferences(const CloneMap& map) {
+    for (GameObject** ref : {&touchInput, &home, &levelCompleted, &loading, &blackScreen, &_failedObject, &_uiObject,
+                             &_confettiObject})
+        Remap(*ref, map);
+}
+
+void HUD::Awake() {
+    Instance = this;
+    layout = LayoutForScreen(Screen::width, Screen::height);
+    IsLikeIPnoneX = layout.tall;
+    if (Camera* camera = Camera::main()) camera->orthographicSize = layout.cameraSize;
+    levelFailed = _failedObject ? _failedObject->GetComponent<LevelFailed>() : nullptr;
+    levelUI = _uiObject ? _uiObject->GetComponent<LevelUI>() : nullptr;
+    confetiEffect = _confettiObject ? _confettiObject->GetComponent<ParticleEffect>() : nullptr;
+    // Panels the scene does not provide are built here.
+    if (!levelUI && !levelFailed && !levelCompleted && !blackScreen) HUDScreens::Build(*this);
+    _blackImage = blackScreen ? blackScreen->GetComponent<Image>() : nullptr;
+}
+
+void HUD::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void HUD::SetActive(GameObject* o, bool active) {
+    if (o) o->SetActive(active);
+}
+
+void HUD::Start() { OnGameStarted(); }
+
+void HUD::OnGameStarted() {
+    SetActive(touchInput, true);
+    SetActive(levelCompleted, false);
+    SetActive(home, false);
+    SetActive(loading, false);
+    if (levelFailed) levelFailed->Hide();
+    ShowKeys(UserProgress::Instance().KeysCount());
+}
+
+void HUD::Update() {
+    // Keyboard stand-ins for the on-screen controls: R restart, N next level, K skip, C collision mode.
+    Game* game = Game::Instance;
+    if (!game || game->CurrentState == GameState::LevelIsLoading) return;
+    if (Input::GetKeyDown(SDLK_r)) game->OnRestart();
+    else if (Input::GetKeyDown(SDLK_n)) game->OnNext();
+    else if (Input::GetKeyDown(SDLK_k) && levelUI) levelUI->OnSkipLevel();
+    else if (Input::GetKeyDown(SDLK_c) && levelUI) levelUI->OnToggleCollissions();
+}
+
+void HUD::OnNextLevelStartLoading() {
+    SetActive(home, true);
+    if (levelUI) levelUI->Hide();
+    SetActive(levelCompleted, false);
+}
+
+void HUD::OnLevelIsWaiting() {
+    SetActive(home, true);
+    if (levelUI) levelUI->Hide();
+    if (levelFailed) levelFailed->Hide();
+}
+
+void HUD::OnLevelStartPlaying() {
+    SetActive(home, false);
+    if (levelFailed) levelFailed->Hide();
+    if (levelUI) levelUI->Show();
+}
+
+void HUD::OnLevelFailed() {
+    if (levelFailed) levelFailed->Show();
+}
+
+void HUD::OnLevelCompleted(int) {
+    if (levelFailed) levelFailed->Hide();
+    if (levelUI) levelUI->Hide();
+    SetActive(levelCompleted, true);
+}
+
+void HUD::OnBeginCompleteLevelAnimation(int) {
+    if (levelUI) levelUI->OnBeginCompleteLevelAnimation();
+}
+
+void HUD::PlayConfetti() {
+    if (!confetiEffect) return;
+    confetiEffect->transform()->SetPosition({0, 0, confetiEffect->transform()->position().z});
+    confetiEffect->Play();
+}
+
+float HUD::blackScreenAlpha() const { return _blackImage ? _blackImage->color.a : 0; }
+
+Routine HUD::FadeBlackScreen(float alpha, float duration) {
+    if (_blackImage) co_await Utils::FadeTo(_blackImage, alpha, duration);
+}
+
+Routine HUD::ShowBlackScreen(float duration) {
+    SetActive(blackScreen, true);
+    co_await FadeBlackScreen(1, duration);
+}
+
+Routine HUD::HideBlackScreen(float duration) {
+    co_await FadeBlackScreen(0, duration);
+    SetActive(blackScreen, false);
+}
+
+Vec3 HUD::KeySlotWorldPosition(int slot) const {
+    if (slot < 0 || slot >= KeySlotCount()) return {0, 0, 0};
+    return keySlots[slot]->position();
+}
+
+void HUD::FillKeySlot(int slot) {
+    if (slot < 0 || slot >= KeySlotCount()) return;
+    if (auto* r = keySlots[slot]->gameObject()->GetComponent<SpriteRenderer>()) r->color = kFilledSlot;
+}
+
+void HUD::ShowKeys(int count) {
+    for (int i = 0; i < KeySlotCount(); ++i)
+        if (auto* r = keySlots[i]->gameObject()->GetComponent<SpriteRenderer>()) r->color = i < count ? kFilledSlot : kEmptySlot;
+}

@@ -1,0 +1,80 @@
+#pragma once
+#include <vector>
+#include "level/ExecutionOrder.h"
+#include "platform/runtime/MathTypes.h"
+#include "platform/runtime/Routine.h"
+#include "platform/scene/Component.h"
+
+class GameObject;
+class LevelFailed;
+class LevelUI;
+class ParticleEffect;
+class Image;
+
+/// The hub of the in-level interface: switches the panels when the game state changes, fades the black
+/// screen around level loads, holds the key slots items fly to, and lays the screen out for tall phones.
+class HUD : public ComponentOf<HUD> {
+public:
+    /// How a screen of this size is laid out.
+    struct ScreenLayout {
+        bool tall = false;          ///< height / width > 1.8
+        float canvasMatch = 1;      ///< canvas scaler: 0 matches width, 1 height
+        float cameraSize = 284;     ///< the main camera's orthographic size
+        Vec2 moveDownOffset{0, 0};  ///< top-right offset given to the rectangles that make room for a notch
+    };
+    static ScreenLayout LayoutForScreen(int width, int height);
+
+    static inline HUD* Instance = nullptr;
+    bool IsLikeIPnoneX = false;
+    ScreenLayout layout;
+
+    GameObject* touchInput = nullptr;
+    GameObject* home = nullptr;
+    GameObject* levelCompleted = nullptr;
+    LevelFailed* levelFailed = nullptr;
+    LevelUI* levelUI = nullptr;
+    GameObject* loading = nullptr;
+    /// Full-screen image faded over level loads.
+    GameObject* blackScreen = nullptr;
+    ParticleEffect* confetiEffect = nullptr;
+    /// The key slots of the top bar, in order.
+    std::vector<Transform*> keySlots;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Update() override;
+    int ExecutionOrder() const override { return ExecutionOrder::UI; }
+    void ReadFields(FieldReader& f) override;
+    void RemapReferences(const CloneMap& map) override;
+
+    void OnGameStarted();
+    void OnNextLevelStartLoading();
+    void OnLevelIsWaiting();
+    void OnLevelStartPlaying();
+    void OnLevelFailed();
+    void OnLevelCompleted(int coinsCollected);
+    void OnBeginCompleteLevelAnimation(int coinsCollected);
+    /// Routines the caller awaits: the black screen's alpha to 1 (or 0, then hidden) over `duration` s.
+    Routine ShowBlackScreen(float duration);
+    Routine HideBlackScreen(float duration);
+    void PlayConfetti();
+
+    int KeySlotCount() const { return (int)keySlots.size(); }
+    Vec3 KeySlotWorldPosition(int slot) const;
+    /// A key arrived: the slot shows it.
+    void FillKeySlot(int slot);
+    /// Slots show the keys held.
+    void ShowKeys(int count);
+
+    float blackScreenAlpha() const;
+
+private:
+    Routine FadeBlackScreen(float alpha, float duration);
+    static void SetActive(GameObject* o, bool active);
+
+    Image* _blackImage = nullptr;
+    GameObject* _failedObject = nullptr;
+    GameObject* _uiObject = nullptr;
+    GameObject* _confettiObject = nullptr;
+};

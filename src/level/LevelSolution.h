@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+#include "platform/runtime/MathTypes.h"
+
+/// A recorded way through a level: the strokes as world-space points, each with the level frame it was
+/// drawn on (frame 0 is the frame the level is ready to play). Stored beside the level as
+/// "<level>.solution.json".
+struct LevelSolution {
+    struct Point {
+        Vec2 position;  // world units
+        int frame = 0;
+    };
+    /// Pressed at the first point, dragged through the others, released at the last.
+    struct Stroke {
+        std::vector<Point> points;
+    };
+
+    std::string level;
+    std::vector<Stroke> strokes;
+    /// Level frames the solution has to complete the level in.
+    int frames = 1200;
+    /// The frame the level was completed on when the solution was recorded; -1 when unknown.
+    int solvedFrame = -1;
+
+    /// False with `error` naming the file and field.
+    static bool Load(const std::string& path, LevelSolution& out, std::string& error);
+    bool Save(const std::string& path, std::string& error) const;
+    /// "<assets>/levels/<level>.solution.json".
+    static std::string PathFor(const std::string& level);
+    /// The frame of the last point of the last stroke; -1 without strokes.
+    int lastInputFrame() const;
+};

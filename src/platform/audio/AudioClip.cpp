@@ -1,0 +1,41 @@
+#include "platform/audio/AudioClip.h"
+#include <vector>
+#include <SDL.h>
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, int sampleRate, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return std::shared_ptr<AudioClip>();
+    };
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return fail(SDL_GetError());
+    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, sampleRate);
+    if (!stream) {
+        SDL_FreeWAV(data);
+        return fail(SDL_GetError());
+    }
+    // SDL's resampler keeps back its last stretch even when flushed: feed silence after the sound and cut
+    // the result to the sound's own length.
+    const int frameBytes = (int)(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const size_t wanted = frameBytes > 0 ? (size_t)((double)(length / frameBytes) * sampleRate / spec.freq + 0.5) : 0;
+    std::vector<Uint8> padding((size_t)frameBytes * 4096, spec.silence);
+    bool converted = SDL_AudioStreamPut(stream, data, (int)length) == 0 &&
+                     SDL_AudioStreamPut(stream, padding.data(), (int)padding.size()) == 0 &&
+                     SDL_AudioStreamFlush(stream) == 0;
+    SDL_FreeWAV(data);
+    auto clip = std::make_shared<AudioClip>();
+    clip->sampleRate = sampleRate;
+    // The stream hands out what it has converted in pieces; take them until it is empty.
+    float piece[1024];
+    for (int got; converted && (got = SDL_AudioStreamGet(stream, piece, sizeof piece)) != 0;) {
+        if (got < 0) converted = false;
+        else clip->samples.insert(clip->samples.end(), piece, piece + got / sizeof(float));
+    }
+    SDL_FreeAudioStream(stream);
+    if (clip->samples.size() > wanted) clip->samples.resize(wanted);
+    if (!converted) return fail(std::string("cannot convert: ") + SDL_GetError());
+    if (clip->samples.empty()) return fail("holds no samples");
+    return clip;
+}

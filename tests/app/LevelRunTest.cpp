@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include "../level/LevelTestFolder.h"
+#include "../platform/EngineTest.h"
+#include "app/GameApp.h"
+#include "app/LevelRun.h"
+#include "level/Game.h"
+#include "level/LevelSolution.h"
+#include "platform/system/Assets.h"
+#include "platform/system/Settings.h"
+
+namespace fs = std::filesystem;
+
+TEST(LevelRunTest, SameLevelAndSolutionGiveTheSameEnd) {
+    LevelTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
+    LevelSolution solution;
+    ASSERT_TRUE(LevelSolution::Load(LevelSolution::PathFor("popart_n_001"), solution, error)) << error;
+    LevelRun::Options options;
+    options.level = "popart_n_001";
+    options.solution = &solution;
+    options.frames = solution.frames;
+    options.stopWhenCompleted = false;
+    options.frames = solution.solvedFrame + 60;
+    const LevelRun::Result a = LevelRun::Run(options);
+    const LevelRun::Result b = LevelRun::Run(options);
+    ASSERT_TRUE(a.loaded) << a.error;
+    EXPECT_TRUE(a.completed);
+    EXPECT_EQ(a.solvedFrame, solution.solvedFrame) << "the recorded frame";
+    EXPECT_EQ(a.solvedFrame, b.solvedFrame);
+    EXPECT_GT(a.particles, 100);
+    EXPECT_EQ(a.particles, b.particles);
+    EXPECT_EQ(a.stateHash, b.stateHash);
+}
+
+TEST(LevelSolutionTest, SavedSolutionReadsBackAndBadFilesNameTheField) {
+    LevelTestFolder folder;
+    LevelSolution s;
+    s.level = "popart_n_003";
+    s.frames = 700;
+    s.solvedFrame = 321;
+    s.strokes = {{{{{-10.25f, 5}, 3}, {{20, -40.5f}, 4}}}, {{{{0, 0}, 9}}}};
+    std::string error;
+    const std::string path = (folder.dir() / "a.solution.json").string();
+    ASSERT_TRUE(s.Save(path, error)) << error;
+    LevelSolution back;
+    ASSERT_TRUE(LevelSolution::Load(path, back, error)) << error;
+    EXPECT_EQ(back.level, s.level);
+    EXPECT_EQ(back.frames, 700);
+    EXPECT_EQ(back.solvedFrame, 321);
+    ASSERT_EQ(back.strokes.size(), 2u);
+    EXPECT_NEAR(back.strokes[0].points[0].position.x, -10.2f, 0.06f) << "a tenth of a unit is kept";
+    EXPECT_EQ(back.strokes[0].points[1].frame, 4);
+
+    struct Case {
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {R"({"strokes": [[[0, 0, 5], [1, 1, 5]]]})", "strokes[0][1]"},
+        {R"({"strokes": [[[0, 0]]]})", "strokes[0][0]"},
+        {R"({"frames": "many", "strokes": []})", "frames"},
+        {R"({"level": 3})", "level"},
+        {R"([1, 2])", "(document)"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path) << c.text;
+        EXPECT_FALSE(LevelSolution::Load(path, back, error)) << c.text;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.field), std::string::npos) << error;
+    }
+}
+
+class LevelLoadErrorTest : public EngineTest {};
+
+TEST_F(LevelLoadErrorTest, ABrokenLevelIsReportedAndPlayGoesOnWithTheNext) {
+    LevelTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
+    const fs::path levels = folder.dir() / "levels";
+    fs::create_directories(levels);
+    std::ofstream(levels / "popart_n_001.json")
+        << R"({"objects": [{"name": "Level", "components": [{"type": "LevelObject"}],
+              "children": [{"name": "Fly", "components": [{"type": "Fly", "moveSpeeed": 2}]}]}]})";
+    std::ofstream(levels / "popart_n_002.json") << R"({"objects": [{"name": "Level", "components": [{"type": "LevelObject"}]}]})";
+    ResetEngine();
+    GameApp::InstallEngine();
+    SceneManager::SetSearchFolders({Assets::Path("scenes"), levels.string()});
+    SceneManager::LoadSceneAsync("MasterScene");
+    Frames(120);
+    Game* game = Game::Instance;
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->CurrentLevelInfo.name, "popart_n_002");
+    EXPECT_EQ(game->CurrentState, GameState::LevelIsWaiting);
+    const std::string& reason = game->lastLoadError();
+    EXPECT_NE(reason.find("popart_n_001.json"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("Fly"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("moveSpeeed"), std::string::npos) << reason;
+    GameApp::ShutdownEngine();
+    SceneManager::SetSearchFolders({});
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include "../platform/EngineTest.h"
+#include "level/EffectsManager.h"
+#include "level/HUD.h"
+#include "level/Haptic.h"
+#include "level/TouchInput.h"
+#include "level/Tutorial.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/scene/GameObject.h"
+
+TEST(HudLayoutTest, TallScreensMatchWidthAndMakeRoomAtTheTop) {
+    struct Case {
+        int width, height;
+        bool tall;
+        float match, cameraSize, moveDown;
+    } cases[] = {
+        {1125, 2436, true, 0, 346.45f, -50}, // ratio 2.17
+        {1080, 1920, false, 1, 284.44f, 0},  // ratio 1.78
+                {1000, 1800, false, 1, 288, 0},      // exactly 1.8 is not tall
+        {1920, 1080, false, 1, 284, 0},      // landscape keeps the minimum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const HUD::ScreenLayout l = HUD::LayoutForScreen(c.width, c.height);
+        EXPECT_EQ(l.tall, c.tall);
+        EXPECT_EQ(l.canvasMatch, c.match);
+        EXPECT_NEAR(l.cameraSize, c.cameraSize, 0.01);
+        EXPECT_EQ(l.moveDownOffset.y, c.moveDown);
+        EXPECT_EQ(l.moveDownOffset.x, 0);
+    }
+}
+
+TEST(TouchInputTest, OnlyASingleFingerDraws) {
+    using K = PointerEvent::Kind;
+    struct Case {
+        K kind;
+        int touches;
+        bool editor, accepted;
+    } cases[] = {
+        {K::Press, 1, false, true},   {K::Drag, 1, false, true},    {K::Release, 0, false, true},
+        {K::Press, 2, false, false},  {K::Drag, 2, false, false},   {K::Release, 2, false, false},
+        {K::Press, 0, false, false},  {K::Press, 3, true, true},    {K::Drag, 2, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TouchInput::Accepts(c.kind, c.touches, c.editor), c.accepted)
+            << (int)c.kind << " with " << c.touches << (c.editor ? " in the editor" : "");
+}
+
+class EffectsTest : public EngineTest {};
+
+TEST_F(EffectsTest, ExplosionsBeyondThePoolShowNothing) {
+    GameObject* pool = GameObject::Create("Effects");
+    for (int i = 0; i < 2; ++i) {
+        GameObject* e = GameObject::Create("Explosion");
+        e->transform()->SetParent(pool->transform());
+        auto* effect = e->AddComponent<ParticleEffect>();
+        effect->lifetime = {0.2f, 0.2f};
+        effect->duration = 0.1f;
+    }
+    auto* manager = pool->AddComponent<EffectsManager>();
+    ASSERT_EQ(manager->explosionEffects.size(), 2u);
+    EXPECT_TRUE(manager->PlayExplosionAtPosition({10, 20, 0}));
+    EXPECT_TRUE(manager->PlayExplosionAtPosition({-10, 0, 0}));
+    EXPECT_FALSE(manager->PlayExplosionAtPosition({0, 0, 0})) << "every effect is busy";
+    EXPECT_EQ(manager->explosionEffects[0]->transform()->position(), (Vec3{10, 20, 0}));
+    Frames(40);
+    EXPECT_TRUE(manager->PlayExplosionAtPosition({0, 0, 0})) << "a finished effect is taken again";
+    GameObject::Destroy(pool);
+    Frames(1);
+    EXPECT_EQ(EffectsManager::Instance, nullptr);
+}
+
+class HapticTest : public EngineTest {};
+
+TEST_F(HapticTest, PulsesAreRateLimitedAndFolded) {
+    auto* haptic = GameObject::Create("Haptic")->AddComponent<Haptic>();
+    // Every frame asks for two pulses: they are folded into one, delivered per 0.1 s gathered.
+    for (int i = 0; i < 60; ++i) {
+        haptic->TriggerHardHaptic();
+        haptic->TriggerLightHaptic();
+        Frames(1);
+    }
+    EXPECT_EQ(haptic->deliveredCount(), 9) << "the first after seven frames, then every six";
+    Frames(30);
+    EXPECT_EQ(haptic->deliveredCount(), 10) << "the last request is still delivered";
+    Frames(30);
+    EXPECT_EQ(haptic->deliveredCount(), 10) << "no request, no pulse";
+}
+
+TEST(TutorialTest, HintTracesItsPathAndRestsAtTheEnds) {
+    Tutorial t;
+    t.path = {{0, 0}, {100, 0}, {100, 50}};
+    t.period = 2;
+    EXPECT_EQ(t.PointAt(0.1f), (Vec2{0, 0}));
+    EXPECT_EQ(t.PointAt(1.9f), (Vec2{100, 50}));
+    const Vec2 mid = t.PointAt(0.3f + 1.2f * 100.0f / 150.0f);
+    EXPECT_NEAR(mid.x, 100, 1e-3);
+    EXPECT_NEAR(mid.y, 0, 1e-3);
+    EXPECT_EQ(t.PointAt(2.1f), (Vec2{0, 0})) << "the loop starts again";
+}

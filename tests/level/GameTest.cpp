@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include "GameSceneTest.h"
+#include "fluid/ChipmunkCollider.h"
+#include "level/Fly.h"
+#include "level/TouchInput.h"
+
+TEST(GameRulesTest, CompletionNeedsTheRoundedShareAboveNinetyEight) {
+    struct Case {
+        int collected, total;
+        bool completed;
+    } cases[] = {
+        {65, 66, false},   // 98.48 -> 98
+        {66, 67, true},    // 98.51 -> 99
+        {197, 200, false}, // 98.5 rounds to even: 98
+        {199, 200, true},  // 99.5 rounds to even: 100
+        {2, 3, false},
+        {3, 3, true},
+        {0, 0, false},     // a level without flies never completes this way
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Game::IsCompleted(c.collected, c.total), c.completed) << c.collected << " of " << c.total;
+}
+
+TEST_F(GameSceneTest, StateChangesRaiseTheirEventOnceUnlessForced) {
+    AddItem<Fly>("Fly", {0, 100});
+    Frames(1);
+    ASSERT_EQ(game->CurrentState, GameState::LevelIsWaiting) << "the level opened beside the main scene is taken";
+    ASSERT_EQ(game->flies.size(), 1u);
+    std::vector<GameState> seen;
+    game->SubscribeGameStateChanged([&](Game*, GameState s) { seen.push_back(s); });
+    game->ChangeGameState(GameState::LevelIsWaiting);
+    EXPECT_TRUE(seen.empty());
+    game->ChangeGameState(GameState::LevelIsWaiting, true);
+    EXPECT_EQ(seen.size(), 1u);
+
+    // A press on the drawing surface starts play, also after a failure.
+    TouchInput touch;
+    touch.OnPointerDown();
+    EXPECT_EQ(game->CurrentState, GameState::LevelIsPlaying);
+    game->ChangeGameState(GameState::LevelFailed);
+    touch.OnPointerDown();
+    EXPECT_EQ(game->CurrentState, GameState::LevelIsPlaying);
+    EXPECT_EQ(seen, (std::vector<GameState>{GameState::LevelIsWaiting, GameState::LevelIsPlaying, GameState::LevelFailed,
+                                            GameState::LevelIsPlaying}));
+}
+
+TEST_F(GameSceneTest, FailedLevelStillCompletesWhenItsFliesBurst) {
+    Fly* a = AddItem<Fly>("Fly A", {-50, 100});
+    Fly* b = AddItem<Fly>("Fly B", {50, 100});
+    Frames(1);
+    game->ChangeGameState(GameState::LevelIsPlaying);
+    game->ChangeGameState(GameState::LevelFailed);
+    a->Collected = true;
+    Frames(1);
+    EXPECT_EQ(game->CurrentState, GameState::LevelFailed);
+    b->Collected = true;
+    Frames(1);
+    EXPECT_EQ(game->CurrentState, GameState::LevelCompleted);
+    EXPECT_EQ(UserProgress::Instance().GetString("last_completed_level"), "TestLevel") << "completion is recorded";
+}
+
+TEST_F(GameSceneTest, FailsTwoSecondsAfterTheTapsStopOrSevenIdleSeconds) {
+    AddItem<Fly>("Fly", {0, 100});
+    struct Case {
+        bool withLiquid;
+        float seconds;
+    } cases[] = {{true, Game::kEmitStoppedSeconds}, {false, Game::kIdleSeconds}};
+    for (const Case& c : cases) {
+        Frames(1);
+        game->fluid = c.withLiquid ? fluid : nullptr;  // without a liquid only the idle rule is left
+        game->ChangeGameState(GameState::LevelIsWaiting, true);
+        game->LastEmitTime = game->LastFlyCollectTime = Time::time;
+        game->ChangeGameState(GameState::LevelIsPlaying);
+        const float start = Time::time;
+        int frames = 0;
+        while (game->CurrentState == GameState::LevelIsPlaying && frames < 1000) {
+            Frames(1);
+            ++frames;
+        }
+        EXPECT_EQ(game->CurrentState, GameState::LevelFailed);
+        EXPECT_NEAR(Time::time - start, c.seconds, 2.0f / 60) << (c.withLiquid ? "still liquid" : "idle player");
+    }
+}
+
+TEST_F(GameSceneTest, FlyBurstsOnFiveParticlesInOneStepInEitherCollisionMode) {
+    for (bool native : {false, true}) {
+        for (int particles : {4, 5}) {
+            SCOPED_TRACE(testing::Message() << (native ? "native shapes" : "engine colliders") << ", " << particles);
+            fluid->ChipmunkCollisions = native;
+            fluid->RemoveAllParticles();
+            Fly* fly = AddItem<Fly>("Fly", {0, 0});
+            fly->moveAmplitude = 0;
+            Frames(1);
+            game->InitSpecialColliders();
+            for (int i = 0; i < particles; ++i) fluid->AddParticle({-6.0f + 3.0f * (float)i, 0}, {0, 0}, 0, false);
+            Frames(3);
+            EXPECT_EQ(fly->isCollecting(), particles == 5);
+            GameObject::Destroy(fly->gameObject());
+            Frames(1);
+        }
+    }
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include "GameSceneTest.h"
+#include "level/Crystal.h"
+#include "level/Fly.h"
+#include "level/HiddenCoin.h"
+#include "level/Key.h"
+#include "level/Star.h"
+
+namespace {
+/// One fluid step as the liquid reports it: start, one contact per listed particle, end.
+void Step(ISpecialFluidCollider& item, const std::vector<int>& pids) {
+    item.OnStartSpecialCollisions();
+    for (int pid : pids) item.OnCollideWithParticle(pid, nullptr);
+    item.OnEndSpecialCollisions();
+}
+std::vector<int> Range(int from, int count) {
+    std::vector<int> v;
+    for (int i = 0; i < count; ++i) v.push_back(from + i);
+    return v;
+}
+} // namespace
+
+class ItemTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        // 20 particles of colour 0, then 20 of colour 1.
+        for (int i = 0; i < 40; ++i) fluid->AddParticle({-200.0f + 5 * (float)i, 200}, {0, 0}, i < 20 ? 0 : 1, false);
+    }
+};
+
+TEST_F(ItemTest, EachItemCollectsAtItsThreshold) {
+    Frames(1);
+    // Many steps just under the threshold never collect; one step at it does.
+    Star* star = AddItem<Star>("Coin", {0, 0});
+    star->colorID = 1;
+    for (int s = 0; s < 20; ++s) Step(*star, Range(20, 9));
+    Step(*star, Range(0, 20));
+    EXPECT_FALSE(star->Collected) << "other colours do not count";
+    Step(*star, Range(20, 10));
+    EXPECT_TRUE(star->Collected);
+
+    Star* blank = AddItem<Star>("Coin without colour", {0, 0});
+    Step(*blank, Range(0, 40));
+    EXPECT_FALSE(blank->Collected) << "colorID -1 matches no particle";
+
+    HiddenCoin* hidden = AddItem<HiddenCoin>("Hidden", {0, 0});
+    for (int s = 0; s < 20; ++s) Step(*hidden, {0});
+    EXPECT_FALSE(hidden->Collected);
+    Step(*hidden, {0, 1});
+    EXPECT_TRUE(hidden->Collected);
+
+    Crystal* crystal = AddItem<Crystal>("Crystal", {0, 0});
+    Frames(1);
+    crystal->toCollectCount = 50;
+    for (int s = 0; s < 10; ++s) Step(*crystal, Range(0, 5));
+    EXPECT_FALSE(crystal->Collected) << "50 contacts over ten steps";
+    Step(*crystal, {0});
+    EXPECT_TRUE(crystal->Collected) << "the 51st contact";
+
+    Fly* fly = AddItem<Fly>("Fly", {0, 0});
+    for (int s = 0; s < 20; ++s) Step(*fly, Range(0, 4));
+    EXPECT_FALSE(fly->isCollecting());
+    Step(*fly, Range(0, 5));
+    EXPECT_TRUE(fly->isCollecting());
+    EXPECT_FALSE(fly->Collected) << "the burst plays first";
+    Frames(90);
+    EXPECT_TRUE(fly->Collected);
+    EXPECT_FALSE(fly->gameObject()->activeSelf());
+}
+
+TEST_F(ItemTest, SpinningCoinStaysWhereTheLevelPutsIt) {
+    Star* star = AddItem<Star>("Coin", {30, 40});
+    Frames(30);
+    const Vec3 p = star->transform()->position();
+    EXPECT_FLOAT_EQ(p.x, 30);
+    EXPECT_NEAR(p.y, 40, star->moveAmplitude + 1e-3) << "it only bobs";
+}
+
+TEST_F(ItemTest, KeysGoToTheCounterAndStopAtThree) {
+    Frames(1);
+    for (int held : {0, 2, 3}) {
+        SCOPED_TRACE(held);
+        UserProgress::Instance().SetKeysCount(held);
+        Key* key = AddItem<Key>("Key", {0, 0});
+        Frames(1);
+        Step(*key, {0});
+        EXPECT_FALSE(key->isCollected()) << "one particle is not enough";
+        Step(*key, {0, 1});
+        EXPECT_TRUE(key->isCollected());
+        Frames(70);  // the flight to the slot
+        EXPECT_EQ(UserProgress::Instance().KeysCount(), std::min(3, held + 1));
+    }
+    UserProgress::ResetInstance();
+    EXPECT_EQ(UserProgress::Instance().KeysCount(), 3) << "the key was saved";
+}
