@@ -196,7 +196,7 @@ int GameApp::Run(const CommandLine& cl) {
     if (cl.uiGallery) SceneManager::LoadSceneAsync("Backdrop", LoadSceneMode::Additive);
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
-            if (Input::GetKeyDown(Key::F12))
+            if (Input::GetKeyDown(KeyCode::F12))
                 Screenshot::Request(DataFolder::Path() + "screenshot-" + std::to_string(Time::frameCount) + ".png");
         });
     }

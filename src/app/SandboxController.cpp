@@ -68,11 +68,11 @@ void SandboxController::RoutePointer() {
 }
 
 void SandboxController::TakeKeys() {
-    if (Input::GetKeyDown(Key::S) || Input::GetKeyDown(Key::Tab)) ShowSkin(_currentSkin + 1);
+    if (Input::GetKeyDown(KeyCode::S) || Input::GetKeyDown(KeyCode::Tab)) ShowSkin(_currentSkin + 1);
     for (int k = 1; k <= 9; ++k)
         if (Input::GetKeyDown(DigitKey(k))) ShowSkin(k - 1);
-    if (Input::GetKeyDown(Key::C)) ToggleCollisionMode();
-    if (Input::GetKeyDown(Key::R)) ResetSandbox();
+    if (Input::GetKeyDown(KeyCode::C)) ToggleCollisionMode();
+    if (Input::GetKeyDown(KeyCode::R)) ResetSandbox();
 }
 
 void SandboxController::ShowSkin(int index) {

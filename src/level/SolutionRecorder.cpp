@@ -33,7 +33,7 @@ void SolutionRecorder::Update() {
         _attempt.solvedFrame = game->levelFrame();
         _attempt.frames = _attempt.solvedFrame + kBudgetMargin;
     }
-    if (Input::GetKeyDown(SDLK_F5)) Save();
+    if (Input::GetKeyDown(KeyCode::F5)) Save();
 }
 
 void SolutionRecorder::Record(const PointerEvent& e) {

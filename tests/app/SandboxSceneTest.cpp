@@ -10,7 +10,7 @@ namespace {
 // Presses the sandbox keys on chosen frames, as a player would.
 class KeyScript : public InputSource {
 public:
-    std::vector<std::pair<int, Key>> keys;  // frame, key
+    std::vector<std::pair<int, KeyCode>> keys;  // frame, key
     void Poll(int frame) override {
         for (auto [f, k] : keys)
             if (f == frame) Input::PushKey(k);
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(SandboxSceneTest, TheTapFillsTheContainerAndTheKeysSwitchSkinModeAndReset) {
     KeyScript script;
-    script.keys = {{301, Key::S}, {302, Key::C}, {400, Key::R}};
+    script.keys = {{301, KeyCode::S}, {302, KeyCode::C}, {400, KeyCode::R}};
     App::Instance().SetInputSource(&script);
     AsyncOperation op = SceneManager::LoadSceneAsync("Sandbox");
     Frames(300);

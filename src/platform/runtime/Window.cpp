@@ -5,21 +5,21 @@
 #include "platform/runtime/Screen.h"
 
 namespace {
-Key Translate(SDL_Keycode code) {
-    if (code >= SDLK_a && code <= SDLK_z) return (Key)((int)Key::A + (code - SDLK_a));
+KeyCode Translate(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return (KeyCode)((int)KeyCode::A + (code - SDLK_a));
     if (code >= SDLK_0 && code <= SDLK_9) return DigitKey(code - SDLK_0);
-    if (code >= SDLK_F1 && code <= SDLK_F12) return (Key)((int)Key::F1 + (code - SDLK_F1));
+    if (code >= SDLK_F1 && code <= SDLK_F12) return (KeyCode)((int)KeyCode::F1 + (code - SDLK_F1));
     switch (code) {
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    default: return Key::Unknown;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    default: return KeyCode::Unknown;
     }
 }
 } // namespace

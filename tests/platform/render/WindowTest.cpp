@@ -84,11 +84,11 @@ TEST_F(WindowTest, KeyEventsArriveAsTheEnginesKeysAndClosingEndsTheRun) {
     if (!OpenOffscreen({})) GTEST_SKIP() << "no GL context here";
     struct Case {
         SDL_Keycode code;
-        Key expected;
+        KeyCode expected;
     };
     const Case cases[] = {
-        {SDLK_s, Key::S},     {SDLK_a, Key::A},        {SDLK_z, Key::Z},           {SDLK_7, Key::Digit7},
-        {SDLK_TAB, Key::Tab}, {SDLK_F12, Key::F12},    {SDLK_ESCAPE, Key::Escape}, {SDLK_LEFT, Key::Left},
+        {SDLK_s, KeyCode::S},     {SDLK_a, KeyCode::A},        {SDLK_z, KeyCode::Z},           {SDLK_7, KeyCode::Digit7},
+        {SDLK_TAB, KeyCode::Tab}, {SDLK_F12, KeyCode::F12},    {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_LEFT, KeyCode::Left},
     };
     for (const Case& c : cases) {
         Input::BeginFrame();
@@ -107,7 +107,7 @@ TEST_F(WindowTest, KeyEventsArriveAsTheEnginesKeysAndClosingEndsTheRun) {
     held.key.repeat = 1;
     SDL_PushEvent(&held);
     App::Instance().window()->PollEvents([](bool) {});
-    EXPECT_FALSE(Input::GetKeyDown(Key::R));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::R));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -1,7 +1,7 @@
 #pragma once
 
 /// The keys the game reads, independent of the window system (the window translates its key codes).
-enum class Key {
+enum class KeyCode {
     Unknown,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
@@ -11,4 +11,4 @@ enum class Key {
 };
 
 /// The digit key for 0..9.
-constexpr Key DigitKey(int digit) { return (Key)((int)Key::Digit0 + digit); }
+constexpr KeyCode DigitKey(int digit) { return (KeyCode)((int)KeyCode::Digit0 + digit); }
