@@ -6,6 +6,7 @@
 #include "platform/render/ComputeBuffer.h"
 #include "platform/render/ComputeShader.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/runtime/App.h"
 #include "platform/render/Texture2D.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Screen.h"
@@ -95,6 +96,8 @@ bool FluidGPU::Setup() {
     if (collisoinsCamera) {
         collisoinsCamera->targetTexture = collisionsTexture.get();
         collisoinsCamera->gameObject()->SetActive(true);
+        // The kernels collide with what this camera draws, so no frame may go undrawn.
+        App::Instance().RenderEveryFrame();
     } else {
         Log::Warning("FluidGPU: no collision camera; the liquid passes through the colliders");
     }

@@ -66,8 +66,8 @@ int App::Run() {
     const bool realTime = !_options.headless;
     auto last = std::chrono::steady_clock::now();
     for (int i = 0; (_options.frames < 0 || i < _options.frames) && !_quit; ++i) {
-        // A headless run of known length renders only its last frame, the one a screenshot keeps: the
-        // simulation never reads what was drawn, and drawing is most of a frame's time offscreen.
+        // A headless run of known length renders only its last frame, the one a screenshot keeps: drawing
+        // is most of a frame's time offscreen, and only a simulation that asked for it reads what was drawn.
         _renderThisFrame = realTime || _options.frames < 0 || i == _options.frames - 1;
         const auto now = std::chrono::steady_clock::now();
         // A stall (window dragged, debugger) must not become one giant simulation step.
@@ -100,6 +100,7 @@ void App::Reset() {
     _inputSource = nullptr;
     _window.reset();
     _renderThisFrame = true;
+    _renderEveryFrame = false;
     _quit = false;
     _exitCode = 0;
 }

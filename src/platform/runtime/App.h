@@ -57,7 +57,10 @@ public:
 
     /// False on the frames a headless run of known length does not draw (all but its last; a run that
     /// quits early draws its final frame once it ends); render hooks skip their drawing then.
-    bool renderThisFrame() const { return _renderThisFrame; }
+    bool renderThisFrame() const { return _renderThisFrame || _renderEveryFrame; }
+    /// For a subsystem whose simulation reads what a camera drew (the GPU liquid's collision picture):
+    /// from now on every frame is drawn, headless or not. Cleared by Reset.
+    void RenderEveryFrame() { _renderEveryFrame = true; }
 
 private:
     AppOptions _options;
@@ -67,6 +70,7 @@ private:
     InputSource* _inputSource = nullptr;
     std::chrono::steady_clock::time_point _started = std::chrono::steady_clock::now();
     bool _renderThisFrame = true;
+    bool _renderEveryFrame = false;
     bool _quit = false;
     int _exitCode = 0;
 };
