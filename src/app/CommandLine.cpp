@@ -8,17 +8,20 @@ const char* CommandLine::Usage() {
            "\n"
            "options:\n"
            "  --headless           run without a window at exactly 1/60 s per frame\n"
-           "  --frames N           stop after N frames (headless)\n"
+           "  --frames N           stop after N frames\n"
            "  --seed S             seed of the random generator (default 0)\n"
            "  --screenshot OUT.png write the last frame as a PNG (headless, renders offscreen)\n"
            "  --level NAME         play this level (headless: this level only)\n"
            "  --replay FILE        play a solution file's strokes as input (headless, with --level)\n"
            "  --editor             authoring keys: arrows turn gravity, space restarts the level\n"
            "  --sandbox            open the liquid sandbox instead of the game\n"
+           "  --gpu                with --sandbox: the liquid runs on the GPU (needs OpenGL ES 3.1)\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
            "  --ui-gallery         show every interface widget on one screen\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
+           "  --assets DIR         read levels, art and settings from DIR (default: assets/ beside the program)\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
+           "  --debug-log          also log diagnostics (debug lines)\n"
            "  --help               show this text\n";
 }
 
@@ -41,7 +44,12 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
             error = opt + " needs a value";
             return std::nullopt;
         }
-        return std::string(argv[++i]);
+        std::string v = argv[++i];
+        if (v.empty()) {
+            error = opt + " needs a value, not an empty one";
+            return std::nullopt;
+        }
+        return v;
     };
     for (; i < argc && error.empty(); ++i) {
         std::string a = argv[i];
@@ -50,6 +58,8 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (a == "--headless") cl.headless = true;
         else if (a == "--sandbox") cl.sandbox = true;
         else if (a == "--ui-gallery") cl.uiGallery = true;
+        else if (a == "--debug-log") cl.debugLog = true;
+        else if (a == "--gpu") cl.gpu = true;
         else if (a == "--decline-rewarded") cl.declineRewarded = true;
         else if (a == "--editor") cl.editor = true;
         else if (a == "--level") {
@@ -74,6 +84,8 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--data-dir") {
             if (auto v = value(a)) cl.dataDir = *v;
+        } else if (a == "--assets") {
+            if (auto v = value(a)) cl.assetsDir = *v;
         } else if (a == "--screenshot") {
             if (auto v = value(a)) cl.screenshot = *v;
         } else error = "unknown option \"" + a + "\"";

@@ -11,11 +11,14 @@ struct CommandLine {
     int frames = -1;
     uint32_t seed = 0;
     std::string dataDir;
+    std::string assetsDir;
     std::string screenshot;
     bool sandbox = false;
     bool uiGallery = false;
+    bool gpu = false;  ///< the sandbox with the GPU liquid
     int skin = 0;
     bool declineRewarded = false;
+    bool debugLog = false;
     /// Play this level (headless: only this one) instead of the catalogue's next level.
     std::string level;
     /// A solution file whose strokes are played as input (headless with --level).

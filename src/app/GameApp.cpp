@@ -10,10 +10,10 @@
 #include "level/LevelManager.h"
 #include "level/LevelSolution.h"
 #include "progression/UserProgress.h"
+#include "common/GameSetup.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "rendering/LevelArtComponents.h"
 #include "rendering/RenderingComponents.h"
-#include <SDL.h>
 #include "platform/runtime/App.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Log.h"
@@ -56,7 +56,26 @@ void BuildBackdrop(Scene& scene) {
     camera->backgroundColor = kBackground;
 }
 
-void RegisterComponents() {
+bool PrepareFolders(const CommandLine& cl) {
+    if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
+        Log::Error("cannot use the data folder {}", cl.dataDir);
+        return false;
+    }
+    Log::OpenFile(DataFolder::Path() + "pourline.log");
+    std::string error;
+    if (!Assets::Locate(cl.assetsDir, &error)) {
+        Log::Error("{}", error);
+        return false;
+    }
+    if (!Settings::Load(Assets::Path("settings.json"), &error)) {
+        Log::Error("settings: {}", error);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void GameApp::RegisterComponents() {
     ComponentRegistry::Register<SandboxController>("SandboxController");
     RegisterPhysicsComponents();
     RegisterRenderComponents();
@@ -104,22 +123,8 @@ int PlayOneLevel(const CommandLine& cl) {
     return 0;
 }
 
-bool PrepareFolders(const CommandLine& cl) {
-    if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
-        Log::Error("cannot use the data folder {}", cl.dataDir);
-        return false;
-    }
-    Log::OpenFile(DataFolder::Path() + "pourline.log");
-    std::string error;
-    if (!Settings::Load(Assets::Path("settings.json"), &error)) {
-        Log::Error("settings: {}", error);
-        return false;
-    }
-    return true;
-}
-} // namespace
-
 void GameApp::InstallEngine() {
+    GameSetup::Apply();
     SceneManager::Install();
     SceneWorld::Install();
     Physics2D::Install();
@@ -145,6 +150,7 @@ int GameApp::Run(const CommandLine& cl) {
         for (const std::string& a : cl.toolArgs) args.push_back(const_cast<char*>(a.c_str()));
         return RunProgressTool((int)args.size(), args.data());
     }
+    Log::SetDebug(cl.debugLog);
     if (cl.tool == "validate-levels") return LevelValidation::Run(cl.toolArgs);
     if (!PrepareFolders(cl)) return 1;
     if (const nlohmann::json* unlocked = Settings::Find("game/UnlockedBuild"); unlocked && unlocked->is_boolean())
@@ -175,17 +181,26 @@ int GameApp::Run(const CommandLine& cl) {
     SceneManager::RegisterBuilder("UiGallery", UiGallery::Build);
     SceneManager::RegisterBuilder("Backdrop", BuildBackdrop);
     const bool window = app.window() && !cl.headless;
-    SceneManager::LoadSceneAsync(cl.uiGallery ? "UiGallery" : cl.sandbox ? "Sandbox" : window ? "Loading" : "MasterScene");
+    SceneManager::LoadSceneAsync(cl.uiGallery ? "UiGallery"
+                                  : cl.sandbox ? (cl.gpu ? "SandboxGPU" : "Sandbox")
+                                  : window     ? "Loading"
+                                               : "MasterScene");
     if (cl.uiGallery) SceneManager::LoadSceneAsync("Backdrop", LoadSceneMode::Additive);
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
-            if (Input::GetKeyDown(SDLK_F12))
+            if (Input::GetKeyDown(Key::F12))
                 Screenshot::Request(DataFolder::Path() + "screenshot-" + std::to_string(Time::frameCount) + ".png");
         });
     }
 
     int code = app.Run();
-    if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
+    // Tests, level checks and scripts run headless: a scene, art or setting that failed to load must fail
+    // the run rather than pass with a picture of a broken level. A window keeps playing instead.
+    if (cl.headless && Log::ErrorCount() > 0) {
+        Log::Error("the headless run met {} error(s), see above{}", Log::ErrorCount(),
+                   cl.screenshot.empty() ? "" : "; no screenshot written");
+        code = 1;
+    } else if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
     ShutdownEngine();
     Log::CloseFile();
     return code;

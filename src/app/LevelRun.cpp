@@ -131,7 +131,7 @@ LevelRun::Result LevelRun::Run(const Options& options) {
         }
     };
     count(GameObject::FindObjectsOfType<Star>(true), [](Star* s) { return s->Collected; });
-    count(GameObject::FindObjectsOfType<Key>(true), [](Key* k) { return k->isCollected(); });
+    count(GameObject::FindObjectsOfType<level::Key>(true), [](level::Key* k) { return k->isCollected(); });
     count(GameObject::FindObjectsOfType<Crystal>(true), [](Crystal* c) { return c->Collected; });
     count(GameObject::FindObjectsOfType<HiddenCoin>(true), [](HiddenCoin* h) { return h->Collected; });
     result.stateHash = StateHash();

@@ -1,5 +1,4 @@
 #include "app/SandboxController.h"
-#include <SDL.h>
 #include "drawing/DrawColliderManager.h"
 #include "fluid/Fluid.h"
 #include "fluid/FluidPlugin.h"
@@ -43,7 +42,12 @@ void SandboxController::Awake() {
 
 void SandboxController::Start() {
     if (_drawing) _drawing->OnAfterLevelLoaded();
-    ShowSkin(startSkin);
+    int first = startSkin;
+    if (first >= skinCount() && !_skins.empty()) {
+        Log::Error("--skin {}: there are {} skins, numbered 0 to {}; showing skin 0", first, skinCount(), skinCount() - 1);
+        first = 0;
+    }
+    ShowSkin(first);
     Log::Info("sandbox: draw with the mouse; S next skin, 1-9 a skin, C collision mode, R reset");
 }
 
@@ -64,11 +68,11 @@ void SandboxController::RoutePointer() {
 }
 
 void SandboxController::TakeKeys() {
-    if (Input::GetKeyDown(SDLK_s) || Input::GetKeyDown(SDLK_TAB)) ShowSkin(_currentSkin + 1);
+    if (Input::GetKeyDown(Key::S) || Input::GetKeyDown(Key::Tab)) ShowSkin(_currentSkin + 1);
     for (int k = 1; k <= 9; ++k)
-        if (Input::GetKeyDown(SDLK_0 + k)) ShowSkin(k - 1);
-    if (Input::GetKeyDown(SDLK_c)) ToggleCollisionMode();
-    if (Input::GetKeyDown(SDLK_r)) ResetSandbox();
+        if (Input::GetKeyDown(DigitKey(k))) ShowSkin(k - 1);
+    if (Input::GetKeyDown(Key::C)) ToggleCollisionMode();
+    if (Input::GetKeyDown(Key::R)) ResetSandbox();
 }
 
 void SandboxController::ShowSkin(int index) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 #include <vector>
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "platform/scene/Component.h"
 
 class DrawColliderManager;

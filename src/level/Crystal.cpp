@@ -25,7 +25,7 @@ void Crystal::Start() {
 }
 
 void Crystal::Update() {
-    Key::KeepUnitWorldScale(transform());
+    level::Key::KeepUnitWorldScale(transform());
     _time += Time::deltaTime;
     if (!Collected) transform()->SetLocalPosition(_itinialPos + Fly::BobOffset(_time, moveSpeed, moveAmplitude));
     if (_progressRenderer && toCollectCount > 0)

@@ -1,6 +1,6 @@
 #include "level/Game.h"
+#include <chrono>
 #include <cmath>
-#include <SDL.h>
 #include "drawing/DrawColliderManager.h"
 #include "fluid/Fluid.h"
 #include "fluid/PointEmitter.h"
@@ -58,7 +58,10 @@ void Game::RemapReferences(const CloneMap& map) {
 
 void Game::Awake() {
     // Windowed play varies from run to run; headless runs keep the seed they were given (replays).
-    if (App::Instance().window() && !App::Instance().options().headless) Random::InitState((uint32_t)(SDL_GetTicks() % 1000));
+    if (App::Instance().window() && !App::Instance().options().headless) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+        Random::InitState((uint32_t)(ms.count() % 1000));
+    }
     Tween::Init(Tween::kDefaultCapacity);
     Instance = this;
     IFluidController::SetInstance(this);
@@ -153,12 +156,12 @@ void Game::EditorKeys() {
     if (fluid) {
         const float g = std::hypot(fluid->simulationPars.gravity.x, fluid->simulationPars.gravity.y);
         auto turn = [&](float x, float y) { fluid->simulationPars.gravity = FluidVec2{x * g, y * g}; };
-        if (Input::GetKeyDown(SDLK_LEFT)) turn(-1, 0);
-        if (Input::GetKeyDown(SDLK_RIGHT)) turn(1, 0);
-        if (Input::GetKeyDown(SDLK_UP)) turn(0, 1);
-        if (Input::GetKeyDown(SDLK_DOWN)) turn(0, -1);
+        if (Input::GetKeyDown(Key::Left)) turn(-1, 0);
+        if (Input::GetKeyDown(Key::Right)) turn(1, 0);
+        if (Input::GetKeyDown(Key::Up)) turn(0, 1);
+        if (Input::GetKeyDown(Key::Down)) turn(0, -1);
     }
-    if (Input::GetKeyDown(SDLK_SPACE)) LoadLevel(CurrentLevelInfo);
+    if (Input::GetKeyDown(Key::Space)) LoadLevel(CurrentLevelInfo);
 }
 
 void Game::CheckLevelCompleted() {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "fluid/IFluidController.h"
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "level/GameState.h"
 #include "level/LevelInfo.h"
 #include "platform/runtime/MathTypes.h"

@@ -1,7 +1,6 @@
 #include "level/HUD.h"
 #include <algorithm>
-#include <SDL.h>
-#include "drawing/Utils.h"
+#include "common/UtilsUi.h"
 #include "level/Game.h"
 #include "level/HUDScreens.h"
 #include "level/LevelFailed.h"
@@ -91,10 +90,10 @@ void HUD::Update() {
     // Keyboard stand-ins for the on-screen controls: R restart, N next level, K skip, C collision mode.
     Game* game = Game::Instance;
     if (!game || game->CurrentState == GameState::LevelIsLoading) return;
-    if (Input::GetKeyDown(SDLK_r)) game->OnRestart();
-    else if (Input::GetKeyDown(SDLK_n)) game->OnNext();
-    else if (Input::GetKeyDown(SDLK_k) && levelUI) levelUI->OnSkipLevel();
-    else if (Input::GetKeyDown(SDLK_c) && levelUI) levelUI->OnToggleCollissions();
+    if (Input::GetKeyDown(Key::R)) game->OnRestart();
+    else if (Input::GetKeyDown(Key::N)) game->OnNext();
+    else if (Input::GetKeyDown(Key::K) && levelUI) levelUI->OnSkipLevel();
+    else if (Input::GetKeyDown(Key::C) && levelUI) levelUI->OnToggleCollissions();
 }
 
 void HUD::OnNextLevelStartLoading() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "platform/scene/Component.h"
 
 /// Holds the haptic pulses items ask for, rate-limited to one per `hapticInterval`. The desktop has no

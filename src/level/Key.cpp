@@ -13,6 +13,8 @@ namespace {
 constexpr float kFlySeconds = 1.0f;
 } // namespace
 
+namespace level {
+
 void Key::KeepUnitWorldScale(Transform* t) {
     if (Transform* parent = t->parent()) {
         const float sx = parent->localScale().x;
@@ -61,3 +63,5 @@ void Key::Collect() {
     Tween::RotateTo(transform(), Vec3{0, 0, 0}, kFlySeconds).SetEase(Ease::OutQuad);
     Tween::MoveTo(transform(), target, kFlySeconds).SetEase(Ease::OutQuad).OnComplete(arrive);
 }
+
+} // namespace level

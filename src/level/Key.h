@@ -1,10 +1,13 @@
 #pragma once
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "level/ISpecialFluidCollider.h"
 #include "platform/runtime/MathTypes.h"
 #include "platform/scene/Component.h"
 
 class SpriteRenderer;
+
+// The item lives in a namespace of its own: the engine's keyboard enum is also called Key.
+namespace level {
 
 /// A key in the level: collected when more than one particle touches it in one step; it flies to the next
 /// free key slot of the HUD and adds a key (at most three are held).
@@ -34,3 +37,5 @@ private:
     SpriteRenderer* _renderer = nullptr;
     Vec4 fluidMaskUVRect{0, 0, 1, 1};
 };
+
+} // namespace level

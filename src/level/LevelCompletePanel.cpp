@@ -1,5 +1,4 @@
 #include "level/LevelCompletePanel.h"
-#include <SDL.h>
 #include "level/Game.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Time.h"
@@ -14,7 +13,7 @@ void LevelCompletePanel::OnEnable() {
 
 void LevelCompletePanel::Update() {
     if (_used || Time::time - _shownAt < inputDelay) return;
-    if (Input::GetKeyDown(SDLK_RETURN)) OnNextLevel();
+    if (Input::GetKeyDown(Key::Return)) OnNextLevel();
 }
 
 void LevelCompletePanel::OnNextLevel() {

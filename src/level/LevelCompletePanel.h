@@ -1,5 +1,5 @@
 #pragma once
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "platform/scene/Component.h"
 
 /// The small panel shown when a level is won, until the reward screens replace it: its next-level control

@@ -30,7 +30,7 @@ void RegisterLevelComponents() {
     ComponentRegistry::Register<LoadingScene>("LoadingScene");
     ComponentRegistry::Register<Fly>("Fly");
     ComponentRegistry::Register<Star>("Star");
-    ComponentRegistry::Register<Key>("Key");
+    ComponentRegistry::Register<level::Key>("Key");
     ComponentRegistry::Register<Crystal>("Crystal");
     ComponentRegistry::Register<HiddenCoin>("HiddenCoin");
     ComponentRegistry::Register<Wind>("Wind");

@@ -1,7 +1,7 @@
 #include "level/LevelManager.h"
 #include <algorithm>
 #include <cctype>
-#include "drawing/Utils.h"
+#include "common/UtilsRandom.h"
 #include "level/Game.h"
 #include "platform/runtime/Log.h"
 #include "progression/UserProgress.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <limits>
 #include <string>
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "platform/scene/Component.h"
 
 class GameObject;

@@ -1,5 +1,4 @@
 #include "level/SolutionRecorder.h"
-#include <SDL.h>
 #include "level/Game.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Input.h"
@@ -33,7 +32,7 @@ void SolutionRecorder::Update() {
         _attempt.solvedFrame = game->levelFrame();
         _attempt.frames = _attempt.solvedFrame + kBudgetMargin;
     }
-    if (Input::GetKeyDown(SDLK_F5)) Save();
+    if (Input::GetKeyDown(Key::F5)) Save();
 }
 
 void SolutionRecorder::Record(const PointerEvent& e) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "level/LevelSolution.h"
 #include "platform/runtime/Input.h"
 #include "platform/scene/Component.h"

@@ -1,5 +1,5 @@
 #include "level/Star.h"
-#include "drawing/Utils.h"
+#include "common/UtilsSprite.h"
 #include "fluid/Fluid.h"
 #include "level/Fly.h"
 #include "level/Game.h"

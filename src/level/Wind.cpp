@@ -1,5 +1,5 @@
 #include "level/Wind.h"
-#include "drawing/Utils.h"
+#include "common/UtilsGeometry.h"
 #include "fluid/ChipmunkCollider.h"
 #include "fluid/Fluid.h"
 #include "level/Game.h"

@@ -5,6 +5,7 @@
 #include "../platform/EngineTest.h"
 #include "app/GameApp.h"
 #include "app/LevelRun.h"
+#include "common/GameSetup.h"
 #include "level/Game.h"
 #include "level/LevelSolution.h"
 #include "platform/system/Assets.h"
@@ -98,5 +99,5 @@ TEST_F(LevelLoadErrorTest, ABrokenLevelIsReportedAndPlayGoesOnWithTheNext) {
     EXPECT_NE(reason.find("Fly"), std::string::npos) << reason;
     EXPECT_NE(reason.find("moveSpeeed"), std::string::npos) << reason;
     GameApp::ShutdownEngine();
-    SceneManager::SetSearchFolders({});
+    GameSetup::Apply();
 }

@@ -82,7 +82,7 @@ TEST_F(ItemTest, KeysGoToTheCounterAndStopAtThree) {
     for (int held : {0, 2, 3}) {
         SCOPED_TRACE(held);
         UserProgress::Instance().SetKeysCount(held);
-        Key* key = AddItem<Key>("Key", {0, 0});
+        level::Key* key = AddItem<level::Key>("Key", {0, 0});
         Frames(1);
         Step(*key, {0});
         EXPECT_FALSE(key->isCollected()) << "one particle is not enough";
