@@ -1,5 +1,8 @@
 #include "app/LevelValidation.h"
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <filesystem>
 #include <unistd.h>
 #include <fmt/format.h>
@@ -11,7 +14,17 @@
 #include "platform/system/DataFolder.h"
 #include "platform/system/Settings.h"
 
-LevelValidation::Line LevelValidation::Validate(const std::string& level, bool record) {
+LevelSolution LevelValidation::Jittered(const LevelSolution& solution, int k) {
+    std::mt19937 rng((uint32_t)k);
+    std::uniform_real_distribution<float> point(-3, 3), shift(-4, 4);
+    LevelSolution out = solution;
+    const Vec2 offset{shift(rng), shift(rng)};
+    for (LevelSolution::Stroke& stroke : out.strokes)
+        for (LevelSolution::Point& p : stroke.points) p.position += offset + Vec2{point(rng), point(rng)};
+    return out;
+}
+
+LevelValidation::Line LevelValidation::Validate(const std::string& level, bool record, int jitter) {
     Line line{level, false, {}};
     LevelSolution solution;
     std::string error;
@@ -40,22 +53,34 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     } else if (solved.completed && solution.solvedFrame >= 0 && solved.solvedFrame != solution.solvedFrame) {
         change = fmt::format(" (recorded {}: the level or the liquid changed)", solution.solvedFrame);
     }
+    std::string fairness;
+    if (jitter > 0) {
+        int wins = 0;
+        for (int k = 1; k <= jitter; ++k) {
+            const LevelSolution variant = Jittered(solution, k);
+            options.solution = &variant;
+            wins += LevelRun::Run(options).completed ? 1 : 0;
+        }
+        fairness = fmt::format("  jitter: {}/{} win", wins, jitter);
+    }
     line.text = fmt::format("{:<14} {}  solution: {}{}  no stroke: {}  items: {}/{}  particles: {}  {:.0f} ms", level,
                             line.ok ? "ok  " : "FAIL",
                             solved.completed ? fmt::format("solved at frame {}", solved.solvedFrame)
                                              : fmt::format("failed within {} frames", solution.frames),
                             change, idle.completed ? fmt::format("solved at frame {} (too easy)", idle.solvedFrame) : "not solved",
                             solved.itemsCollected, solved.items, solved.particles,
-                            solved.milliseconds + idle.milliseconds);
+                            solved.milliseconds + idle.milliseconds) + fairness;
     return line;
 }
 
 int LevelValidation::Run(const std::vector<std::string>& args) {
     std::vector<std::string> levels;
     bool record = false;
-    for (const std::string& a : args) {
-        if (a == "--record") record = true;
-        else levels.push_back(a);
+    int jitter = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--record") record = true;
+        else if (args[i] == "--jitter" && i + 1 < args.size()) jitter = std::clamp(std::atoi(args[++i].c_str()), 0, 100);
+        else levels.push_back(args[i]);
     }
     if (levels.empty())
         for (const std::string& name : LevelManager::Levels())
@@ -82,7 +107,7 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
     int failed = 0;
     for (size_t i = 0; i < levels.size(); ++i) {
         if (terminal) std::fprintf(stderr, "\r[%zu/%zu] %s ...", i + 1, levels.size(), levels[i].c_str());
-        const Line line = Validate(levels[i], record);
+        const Line line = Validate(levels[i], record, jitter);
         if (terminal) std::fprintf(stderr, "\r\033[K");
         std::printf("%s\n", line.text.c_str());
         std::fflush(stdout);

@@ -67,6 +67,10 @@ void Game::Awake() {
     Tween::Init(Tween::kDefaultCapacity);
     Instance = this;
     IFluidController::SetInstance(this);
+    // An item destroyed during a level (or with its level) must leave the registry before the next pass.
+    GameObject::AddDestroyListener([](GameObject* o) {
+        if (Instance) Instance->ForgetSpecialColliders(o);
+    });
     fluid = _fluidObject ? _fluidObject->GetComponent<Fluid>() : nullptr;
     drawColliderManager = _drawingObject ? _drawingObject->GetComponent<DrawColliderManager>() : nullptr;
     haptic = _hapticObject ? _hapticObject->GetComponent<Haptic>() : nullptr;
@@ -202,6 +206,7 @@ Routine Game::LoadLevelRoutine(LevelInfo level) {
     if (HUD::Instance) co_await HUD::Instance->ShowBlackScreen(kFadeInSeconds);
     for (int attempt = 0;; ++attempt) {
         _stateListeners.clear();
+        _specialColliders.clear();
         CurrentLevelInfo = level;
         ChangeGameState(GameState::LevelIsLoading, true);
         OnBeforeNewLevelLoading();
@@ -315,6 +320,10 @@ void Game::InitSpecialColliders() {
         _allLayersMask |= bit;
         if (item->CheckCollisionsOnlyOncePerStep()) SpecialCollidersOncePerStepLayersMask |= bit;
     }
+}
+
+void Game::ForgetSpecialColliders(const GameObject* object) {
+    std::erase_if(_specialColliders, [object](const auto& entry) { return entry.first->gameObject() == object; });
 }
 
 void Game::AddSpecialCollider(Collider2D* collider, ISpecialFluidCollider* item) {

@@ -106,6 +106,8 @@ public:
 
     void InitSpecialColliders();
     void AddSpecialCollider(Collider2D* collider, ISpecialFluidCollider* item);
+    /// Drops the registry entries of an object that is going away.
+    void ForgetSpecialColliders(const GameObject* object);
     const std::map<Collider2D*, ISpecialFluidCollider*>& specialColliders() const { return _specialColliders; }
 
     // What the liquid asks of the controller.

@@ -10,7 +10,7 @@ class Texture2D;
 /// the level root; its light parts let the liquid through.
 class GroundPicture : public ComponentOf<GroundPicture> {
 public:
-    /// Asset path without ".svg" ("art/ground_hill").
+    /// Asset path without ".svg" ("ground/hill").
     std::string picture;
     /// Pixels of the picture's side: the field's resolution.
     int pixels = 512;

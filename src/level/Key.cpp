@@ -14,6 +14,7 @@ namespace {
 constexpr float kFlySeconds = 1.0f;
 } // namespace
 
+
 void Key::KeepUnitWorldScale(Transform* t) {
     if (Transform* parent = t->parent()) {
         const float sx = parent->localScale().x;
@@ -63,3 +64,4 @@ void Key::Collect() {
     Tween::RotateTo(transform(), Vec3{0, 0, 0}, kFlySeconds).SetEase(Ease::OutQuad);
     Tween::MoveTo(transform(), target, kFlySeconds).SetEase(Ease::OutQuad).OnComplete(arrive);
 }
+

@@ -6,6 +6,8 @@
 
 class SpriteRenderer;
 
+// The item lives in a namespace of its own: the engine's keyboard enum is also called Key.
+
 /// A key in the level: collected when more than one particle touches it in one step; it flies to the next
 /// free key slot of the HUD and adds a key (at most three are held).
 class Key : public ComponentOf<Key>, public ISpecialFluidCollider {
@@ -34,3 +36,4 @@ private:
     SpriteRenderer* _renderer = nullptr;
     Vec4 fluidMaskUVRect{0, 0, 1, 1};
 };
+

@@ -1,5 +1,4 @@
 #include "level/SolutionRecorder.h"
-#include <SDL.h>
 #include "level/Game.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Input.h"

@@ -5,6 +5,8 @@
 #include "../platform/EngineTest.h"
 #include "app/GameApp.h"
 #include "app/LevelRun.h"
+#include "app/LevelValidation.h"
+#include "common/GameSetup.h"
 #include "level/Game.h"
 #include "level/LevelSolution.h"
 #include "platform/system/Assets.h"
@@ -98,5 +100,23 @@ TEST_F(LevelLoadErrorTest, ABrokenLevelIsReportedAndPlayGoesOnWithTheNext) {
     EXPECT_NE(reason.find("Fly"), std::string::npos) << reason;
     EXPECT_NE(reason.find("moveSpeeed"), std::string::npos) << reason;
     GameApp::ShutdownEngine();
-    SceneManager::SetSearchFolders({});
+    GameSetup::Apply();
+}
+
+TEST(LevelValidationTest, JitteredVariantsStayNearTheSolutionAndRepeat) {
+    LevelSolution s;
+    s.strokes = {{{{{0, 0}, 1}, {{10, 10}, 2}, {{20, 0}, 3}}}};
+    const LevelSolution a = LevelValidation::Jittered(s, 3), b = LevelValidation::Jittered(s, 3);
+    const LevelSolution c = LevelValidation::Jittered(s, 4);
+    bool differs = false;
+    for (size_t i = 0; i < 3; ++i) {
+        const LevelSolution::Point& p = s.strokes[0].points[i];
+        const LevelSolution::Point& q = a.strokes[0].points[i];
+        EXPECT_LE(std::abs(q.position.x - p.position.x), 7.0f);
+        EXPECT_LE(std::abs(q.position.y - p.position.y), 7.0f);
+        EXPECT_EQ(q.frame, p.frame) << "only the points move";
+        EXPECT_EQ(q.position, b.strokes[0].points[i].position) << "the same variant every time";
+        differs |= !(q.position == c.strokes[0].points[i].position);
+    }
+    EXPECT_TRUE(differs);
 }
