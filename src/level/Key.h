@@ -6,8 +6,6 @@
 
 class SpriteRenderer;
 
-// The item lives in a namespace of its own: the engine's keyboard enum is also called Key.
-
 /// A key in the level: collected when more than one particle touches it in one step; it flies to the next
 /// free key slot of the HUD and adds a key (at most three are held).
 class Key : public ComponentOf<Key>, public ISpecialFluidCollider {
