@@ -8,6 +8,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
 #include "platform/system/DataFolder.h"
+#include "platform/ui/Image.h"
 #include "progression/SkinsManager.h"
 #include "progression/UserProgress.h"
 #include "publisher/OrvexGameConfig.h"
@@ -294,4 +295,27 @@ TEST_F(SkinsManagerTest, AFileWithoutCoinsSkinsIsRefused) {
     std::string error;
     EXPECT_FALSE(m.Load(path, &error));
     EXPECT_NE(error.find("\"coinsSkins\": needs at least one skin"), std::string::npos) << error;
+}
+
+TEST(SkinIconTest, TheIconIsTintedOnlyByAVisibleLiquidColour) {
+    auto icon = std::make_shared<Sprite>();
+    struct Case {
+        ColorF fluidColor, expected;
+    };
+    const ColorF before{0.2f, 0.3f, 0.4f, 1};
+    const Case cases[] = {
+        {{1, 0, 0, 1}, {1, 0, 0, 1}},
+        {{1, 0, 0, 0.01f}, {1, 0, 0, 0.01f}},
+        {{1, 0, 0, 0}, before},
+    };
+    for (const Case& c : cases) {
+        Skin skin;
+        skin.skinIcon = icon;
+        skin.fluidColor = c.fluidColor;
+        Image image;
+        image.color = before;
+        skin.InitImageWithSkinIcon(image);
+        EXPECT_EQ(image.sprite, icon);
+        EXPECT_EQ(image.color, c.expected) << c.fluidColor.a;
+    }
 }
