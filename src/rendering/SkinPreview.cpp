@@ -165,6 +165,9 @@ std::shared_ptr<Texture2D> SkinPreview::Render(const Skin& skin, int size, Color
     auto* field = cameraObject->AddComponent<FluidDistanceFieldRenderer>();
     field->fluid = &fluid;
     field->fluidQuad = quad;
+    // The field target has a fixed size whatever the camera's; a quarter of the game's is still finer
+    // than the preview's pixels and costs a quarter of the fill.
+    field->distanceFieldScale = 1;
     // Drawn at once, before any frame could start it.
     field->Start();
 
