@@ -16,7 +16,8 @@ public:
     /// The game's paper white.
     static constexpr ColorF kDefaultBackground{0.96f, 0.94f, 0.89f, 1.0f};
 
-    /// The picture as an RGBA texture of size × size pixels, or null without a GL context.
+    /// The picture as an RGBA texture of size × size pixels, or null without a GL context. Draws at once
+    /// and leaves the screen bound as the target: call it from a frame's update, not from inside a render.
     static std::shared_ptr<Texture2D> Render(const Skin& skin, int size = kDefaultSize, ColorF background = kDefaultBackground);
     /// The liquid every preview shows, written into `fluid`'s records: positions, velocities and the
     /// neighbour pairs and counts, centred on the world origin.
