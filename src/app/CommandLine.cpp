@@ -18,6 +18,7 @@ const char* CommandLine::Usage() {
            "  --gpu                with --sandbox: the liquid runs on the GPU (needs OpenGL ES 3.1)\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
            "  --ui-gallery         show every interface widget on one screen\n"
+           "  --skin-previews OUT.png  draw every skin's preview into one PNG (offscreen) and exit\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
            "  --assets DIR         read levels, art and settings from DIR (default: assets/ beside the program)\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
@@ -82,6 +83,8 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
                 if (ParseInt(*v, 0, 1000, n)) cl.skin = (int)n;
                 else error = "--skin expects a skin number, not \"" + *v + "\"";
             }
+        } else if (a == "--skin-previews") {
+            if (auto v = value(a)) cl.skinPreviews = *v;
         } else if (a == "--data-dir") {
             if (auto v = value(a)) cl.dataDir = *v;
         } else if (a == "--assets") {

@@ -17,6 +17,8 @@ struct CommandLine {
     bool gpu = false;  ///< the sandbox with the GPU liquid
     bool uiGallery = false;
     int skin = 0;
+    /// Where to write the contact sheet of every skin's preview instead of playing ("" = play).
+    std::string skinPreviews;
     bool declineRewarded = false;
     bool debugLog = false;
     /// Play this level (headless: only this one) instead of the catalogue's next level.

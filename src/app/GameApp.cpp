@@ -40,6 +40,8 @@
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiRenderer.h"
 #include "progression/ProgressTool.h"
+#include "progression/SkinsManager.h"
+#include "rendering/SkinPreviewSheet.h"
 #include "publisher/OrvexApp.h"
 #include "publisher/PublisherComponents.h"
 #include "sound/SoundEvents.h"
@@ -124,6 +126,28 @@ void GameApp::RegisterComponents() {
     RegisterUiComponents();
 }
 
+namespace {
+// The contact sheet: one row per list, in list order; the legend goes to the terminal.
+int WriteSkinPreviews(const std::string& path) {
+    SkinsManager& skins = SkinsManager::Instance();
+    if (skins.coinsSkins.empty()) return 1;  // the catalogue logged why
+    std::vector<std::vector<const Skin*>> rows;
+    const std::pair<const char*, const std::vector<std::shared_ptr<Skin>>*> lists[] = {
+        {"coins", &skins.coinsSkins}, {"chest", &skins.chestSkins}, {"advert", &skins.rewardedSkins}, {"daily", &skins.dailySkins}};
+    int number = 0;
+    for (auto [name, list] : lists) {
+        rows.emplace_back();
+        std::printf("row %zu, %s skins:", rows.size(), name);
+        for (const auto& skin : *list) {
+            rows.back().push_back(skin.get());
+            std::printf(" %d %s;", number++, skin->name.c_str());
+        }
+        std::printf("\n");
+    }
+    return SkinPreviewSheet::Write(path, rows) ? 0 : 1;
+}
+} // namespace
+
 void GameApp::InstallEngine() {
     GameSetup::Apply();
     SceneManager::Install();
@@ -163,14 +187,22 @@ int GameApp::Run(const CommandLine& cl) {
     if (const nlohmann::json* unlocked = Settings::Find("game/UnlockedBuild"); unlocked && unlocked->is_boolean())
         Game::UnlockedBuild = unlocked->get<bool>();
 
+    const bool previews = !cl.skinPreviews.empty();
     AppOptions options;
-    options.headless = cl.headless;
+    options.headless = cl.headless || previews;
     options.frames = cl.frames;
     options.seed = cl.seed;
-    options.offscreenRender = cl.headless && !cl.screenshot.empty();
+    options.offscreenRender = (cl.headless && !cl.screenshot.empty()) || previews;
     App& app = App::Instance();
     if (!app.Init(options)) return 1;
 
+    if (previews) {
+        InstallEngine();
+        const int code = WriteSkinPreviews(cl.skinPreviews);
+        ShutdownEngine();
+        Log::CloseFile();
+        return code;
+    }
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
     if (cl.headless && !cl.level.empty() && !cl.sandbox) {
         const int code = PlayOneLevel(cl);
