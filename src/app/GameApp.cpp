@@ -27,6 +27,9 @@
 #include "platform/system/DataFolder.h"
 #include "platform/system/Settings.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiRenderer.h"
 #include "progression/ProgressTool.h"
 #include "publisher/OrvexApp.h"
 #include "publisher/PublisherComponents.h"
@@ -56,6 +59,7 @@ void RegisterComponents() {
     RegisterRenderingComponents();
     RegisterArtComponents();
     RegisterPublisherComponents();
+    RegisterUiComponents();
 }
 
 bool PrepareFolders(const CommandLine& cl) {
@@ -81,6 +85,8 @@ void GameApp::InstallEngine() {
     Tween::Install();
     Graphics::Install();
     Graphics::fallbackClearColor = kBackground;
+    EventSystem::Install();
+    UiRenderer::Install();
     RegisterComponents();
     SceneManager::RegisterBuilder("MasterScene", BuildMasterScene);
 }
@@ -88,6 +94,7 @@ void GameApp::InstallEngine() {
 void GameApp::ShutdownEngine() {
     SceneManager::Reset();
     Physics2D::Reset();
+    UiRenderer::Shutdown();
     Graphics::Shutdown();
 }
 

@@ -53,6 +53,7 @@ struct State {
     SpriteBatcher sprites;
     GLuint debugVao = 0, debugVbo = 0;
     uint64_t debugGeneration = 0;
+    std::function<void()> overlay;
 };
 State& S() {
     static State s;
@@ -242,6 +243,8 @@ void Graphics::Install() {
     App::Instance().AddHook(FramePhase::Render, [] { RenderFrame(); });
 }
 
+void Graphics::SetOverlay(std::function<void()> draw) { S().overlay = std::move(draw); }
+
 bool Graphics::available() { return Window::contextAlive(); }
 
 void Graphics::RenderFrame() {
@@ -257,6 +260,8 @@ void Graphics::RenderFrame() {
             ClearRenderTarget(true, true, fallbackClearColor);
         }
         for (Camera* cam : cameras) RenderCamera(*cam);
+        SetRenderTarget(nullptr);
+        if (s.overlay) s.overlay();
         SetRenderTarget(nullptr);
         Screenshot::WritePending();
         s.drawCallsLastFrame = s.drawCalls;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include "platform/render/Matrix4x4.h"
 #include "platform/render/Shader.h"
@@ -28,6 +29,9 @@ public:
     static void RenderCamera(Camera& camera);
     /// The screen's colour when no camera draws.
     static inline ColorF fallbackClearColor{0, 0, 0, 1};
+    /// Drawn on the screen after every camera, before the frame is read back or shown (the user
+    /// interface); nullptr removes it.
+    static void SetOverlay(std::function<void()> draw);
 
     /// nullptr = the screen. Sets the viewport to the whole target.
     static void SetRenderTarget(RenderTexture* target);

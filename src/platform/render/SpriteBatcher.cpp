@@ -40,11 +40,15 @@ void SpriteBatcher::Add(const SpriteRenderer& r) {
     Vec3 c[4];
     Vec2 uv[4];
     Corners(r, c, uv);
+    AddQuad(c, uv, r.color);
+}
+
+void SpriteBatcher::AddQuad(const Vec3 c[4], const Vec2 uv[4], ColorF color) {
     int base = (int)_vertices.size();
     for (int k = 0; k < 4; ++k) {
         _vertices.push_back(c[k]);
         _uvs.push_back(uv[k]);
-        _colors.push_back(r.color);
+        _colors.push_back(color);
     }
     // Clockwise seen from the camera, as the game's meshes are; culling is off anyway.
     for (int k : {0, 1, 2, 0, 2, 3}) _triangles.push_back(base + k);

@@ -17,6 +17,12 @@ public:
     /// `block`: the first sprite's own values, for a batch of that one sprite.
     void Begin(const Material& material, const Texture2D* texture, const MaterialPropertyBlock* block = nullptr);
     void Add(const SpriteRenderer& sprite);
+    /// One quad given by its corners (lower-left, upper-left, upper-right, lower-right) and their uvs.
+    void AddQuad(const Vec3 corners[4], const Vec2 uvs[4], ColorF color);
+    /// Nothing gathered since Begin.
+    bool empty() const { return _triangles.empty(); }
+    const Material* material() const { return _material; }
+    const Texture2D* texture() const { return _texture; }
     /// Draws the gathered quads (GL).
     void Flush();
 

@@ -60,9 +60,10 @@ private:
     uint64_t _sequence = 0;
 };
 
-/// Base for concrete components: gives them Clone() through their copy constructor.
-template <class T>
-class ComponentOf : public Component {
+/// Base for concrete components: gives them Clone() through their copy constructor. `Base` is Component
+/// or an abstract component class in between.
+template <class T, class Base = Component>
+class ComponentOf : public Base {
 public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 };
