@@ -12,6 +12,7 @@ const char* CommandLine::Usage() {
            "  --screenshot OUT.png write the last frame as a PNG (headless, renders offscreen)\n"
            "  --sandbox            open the liquid sandbox instead of the game\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
+           "  --skin-previews OUT.png  draw every skin's preview into one PNG (offscreen) and exit\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
            "  --help               show this text\n";
@@ -60,6 +61,8 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
                 if (ParseInt(*v, 0, 1000, n)) cl.skin = (int)n;
                 else error = "--skin expects a skin number, not \"" + *v + "\"";
             }
+        } else if (a == "--skin-previews") {
+            if (auto v = value(a)) cl.skinPreviews = *v;
         } else if (a == "--data-dir") {
             if (auto v = value(a)) cl.dataDir = *v;
         } else if (a == "--screenshot") {

@@ -14,6 +14,8 @@ struct CommandLine {
     std::string screenshot;
     bool sandbox = false;
     int skin = 0;
+    /// Where to write the contact sheet of every skin's preview instead of playing ("" = play).
+    std::string skinPreviews;
     bool declineRewarded = false;
     /// A tool run instead of the game ("progress") and its own arguments.
     std::string tool;

@@ -5,6 +5,7 @@
 #include "rendering/LevelArtComponents.h"
 #include "rendering/RenderingComponents.h"
 #include <SDL.h>
+#include <cstdio>
 #include "platform/runtime/App.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Log.h"
@@ -31,6 +32,8 @@
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiRenderer.h"
 #include "progression/ProgressTool.h"
+#include "progression/SkinsManager.h"
+#include "rendering/SkinPreviewSheet.h"
 #include "publisher/OrvexApp.h"
 #include "publisher/PublisherComponents.h"
 
@@ -75,6 +78,34 @@ bool PrepareFolders(const CommandLine& cl) {
     }
     return true;
 }
+
+// The contact sheet: one row per list, in list order; the legend goes to the terminal.
+int WriteSkinPreviews(const std::string& path) {
+    SkinsManager& skins = SkinsManager::Instance();
+    if (skins.coinsSkins.empty()) return 1;  // the catalogue logged why
+    std::vector<std::vector<const Skin*>> rows;
+    const std::pair<const char*, const std::vector<std::shared_ptr<Skin>>*> lists[] = {
+        {"coins", &skins.coinsSkins}, {"chest", &skins.chestSkins}, {"advert", &skins.rewardedSkins}, {"daily", &skins.dailySkins}};
+    int number = 0;
+    for (auto [name, list] : lists) {
+        rows.emplace_back();
+        std::printf("row %zu, %s skins:", rows.size(), name);
+        for (const auto& skin : *list) {
+            rows.back().push_back(skin.get());
+            std::printf(" %d %s;", number++, skin->name.c_str());
+        }
+        std::printf("\n");
+    }
+    return SkinPreviewSheet::Write(path, rows) ? 0 : 1;
+}
+
+// The sandbox's skin numbers run over every list; a number past the end is a mistake worth saying.
+bool CheckSandboxSkin(const CommandLine& cl) {
+    int count = (int)SkinsManager::Instance().AllSkins().size();
+    if (cl.skin < count) return true;
+    std::fprintf(stderr, "pourline: --skin %d: there are %d skins (0 to %d)\n", cl.skin, count, count - 1);
+    return false;
+}
 } // namespace
 
 void GameApp::InstallEngine() {
@@ -106,15 +137,22 @@ int GameApp::Run(const CommandLine& cl) {
     }
     if (!PrepareFolders(cl)) return 1;
 
+    const bool previews = !cl.skinPreviews.empty();
     AppOptions options;
-    options.headless = cl.headless;
+    options.headless = cl.headless || previews;
     options.frames = cl.frames;
     options.seed = cl.seed;
-    options.offscreenRender = cl.headless && !cl.screenshot.empty();
+    options.offscreenRender = (cl.headless && !cl.screenshot.empty()) || previews;
     App& app = App::Instance();
     if (!app.Init(options)) return 1;
 
     InstallEngine();
+    if (previews || (cl.sandbox && !CheckSandboxSkin(cl))) {
+        int code = previews ? WriteSkinPreviews(cl.skinPreviews) : 2;
+        ShutdownEngine();
+        Log::CloseFile();
+        return code;
+    }
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
     OrvexApp::init();
     SandboxController::startSkin = cl.skin;

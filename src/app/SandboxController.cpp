@@ -8,7 +8,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "progression/Skin.h"
-#include "progression/SkinFile.h"
+#include "progression/SkinsManager.h"
 #include "rendering/FluidQuad.h"
 #include "rendering/FluidSkinApplier.h"
 #include "rendering/FluidSpritesRenderer.h"
@@ -35,10 +35,7 @@ void SandboxController::Awake() {
     FluidPlugin::RecreateChipmunkSpace();
     _fluid = _fluidObject ? _fluidObject->GetComponent<Fluid>() : nullptr;
     _drawing = _drawingObject ? _drawingObject->GetComponent<DrawColliderManager>() : nullptr;
-    if (auto lists = SkinFile::Load(SkinFile::DefaultPath())) {
-        for (auto* list : {&lists->coinsSkins, &lists->chestSkins, &lists->rewardedSkins, &lists->dailySkins})
-            _skins.insert(_skins.end(), list->begin(), list->end());
-    }
+    _skins = SkinsManager::Instance().AllSkins();
 }
 
 void SandboxController::Start() {
@@ -78,7 +75,7 @@ void SandboxController::ShowSkin(int index) {
     FluidQuad* quad = _fluidQuadObject ? _fluidQuadObject->GetComponent<FluidQuad>() : nullptr;
     FluidSpritesRenderer* sprites = _fluidSpritesObject ? _fluidSpritesObject->GetComponent<FluidSpritesRenderer>() : nullptr;
     FluidSkinApplier::ApplySkin(skin, quad, sprites);
-    Log::Info("sandbox: skin {} of {} ({})", _currentSkin + 1, skinCount(), RenderTypeName(skin.renderType));
+    Log::Info("sandbox: skin {} of {}, {} ({})", _currentSkin + 1, skinCount(), skin.name, RenderTypeName(skin.renderType));
 }
 
 void SandboxController::ToggleCollisionMode() {

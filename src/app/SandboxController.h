@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <vector>
 #include "level/ExecutionOrder.h"
 #include "platform/scene/Component.h"
@@ -40,6 +39,6 @@ private:
     GameObject* _fluidSpritesObject = nullptr;
     Fluid* _fluid = nullptr;
     DrawColliderManager* _drawing = nullptr;
-    std::vector<std::shared_ptr<Skin>> _skins;
+    std::vector<Skin*> _skins;  // the catalogue's, every list
     int _currentSkin = -1;
 };

@@ -7,6 +7,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/runtime/MathTypes.h"
 
+class Image;
+
 /// Which renderer(s) draw the liquid.
 enum class FluidRenderType : int32_t {
     Quad = 0,     ///< only the full-screen liquid quad over the distance field
@@ -18,6 +20,8 @@ enum class FluidRenderType : int32_t {
 /// set up by the skin catalogue at start. The sprite renderer honours the first colouring flag set, in
 /// the order they are declared here (lerpSpriteColorsByX first, positionColorColor last).
 struct Skin {
+    /// What the player calls it; shown nowhere in the game yet, but in the preview sheet and the logs.
+    std::string name;
     /// Quad: material of the liquid quad. Sprites: material of the sprite renderer. Both: the quad's.
     std::shared_ptr<Material> fluidMaterial;
     /// Both: material of the sprite renderer.
@@ -57,4 +61,16 @@ struct Skin {
     std::string _storeKey;          ///< progress key of the unlocked flag, set by the catalogue
     std::string _rewardedStoreKey;  ///< progress key of the watched-advert count, set by the catalogue
     int dayToUnlock = 0;            ///< daily skins: 1-based day; 0 for the other lists
+
+    /// Takes the catalogue's key and advert price, names the two store keys after the key ("skin_{key}",
+    /// "skin_{key}_rewarded2") and reads the unlocked flag from the progress store.
+    void InitWithKey(const std::string& skinKey, int price);
+    /// Unlocked for good: sets the flag in the store and saves.
+    void Unlock();
+    /// Adverts watched towards this skin, from the store.
+    int WatchedRewarded() const;
+    /// Stores the count and saves.
+    void SetWatchedRewarded(int count);
+    /// The icon into a UI picture, tinted by fluidColor when that colour is not transparent.
+    void InitImageWithSkinIcon(Image& image) const;
 };

@@ -21,6 +21,7 @@ public:
         FieldReader f(fields, where, nullptr, nullptr);
         auto skin = std::make_shared<Skin>();
         Skin& s = *skin;
+        f.Read("name", s.name);
         s.fluidMaterial = ReadMaterial(f, "fluidMaterial");
         s.fluidMaterial2 = ReadMaterial(f, "fluidMaterial2");
         f.Read("fluidColor", s.fluidColor);

@@ -7,7 +7,7 @@
 
 /// Reads the skins' looks from a skins file (assets/skins.json): an object with the four lists
 /// "coinsSkins", "chestSkins", "rewardedSkins" and "dailySkins", each an array of skins whose fields are
-/// named as in Skin. Materials are given by shader asset name (skins naming the same shader share one
+/// named as in Skin (with "name", the skin's name). Materials are given by shader asset name (skins naming the same shader share one
 /// material, as the renderers expect of a shared material), sprites by the name of a picture in
 /// assets/art. Progress fields (key, unlocked state, store keys, day) are not read: the catalogue sets them.
 class SkinFile {
