@@ -5,6 +5,7 @@
 #include "platform/runtime/App.h"
 #include "platform/system/Assets.h"
 #include "platform/system/DataFolder.h"
+#include "platform/ui/Text.h"
 #include "publisher/OrvexConfig.h"
 
 namespace {
@@ -21,6 +22,9 @@ void OrvexApp::init() {
                                                        Assets::Path("localisation/en.json")},
                                        settings);
     if (g_rewardedGranted) g_kit->SetRewardedGranted(*g_rewardedGranted);
+    // A player in a window sees where the adverts go; headless runs answer at once.
+    g_kit->SetAdvertsOnScreen(!App::Instance().options().headless);
+    Text::localizer = [](const std::string& key) { return g_kit ? g_kit->LocalizedText(key) : key; };
     OrvexConfig config;
     config.appKey = settings.appKey;
     config.attributionApiKey = settings.attributionApiKey;
@@ -51,6 +55,7 @@ void OrvexApp::Tick() {
 
 void OrvexApp::Shutdown() {
     g_kit.reset();
+    Text::localizer = nullptr;
     g_config = OrvexGameConfig{};
     g_rewardedGranted.reset();
 }

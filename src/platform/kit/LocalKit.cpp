@@ -1,6 +1,7 @@
 #include "platform/kit/LocalKit.h"
 #include <algorithm>
 #include <cassert>
+#include "platform/kit/AdvertCard.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/system/Files.h"
@@ -58,14 +59,36 @@ float LocalKit::InitializationProgress() const {
 
 bool LocalKit::IsInitialized() const { return InitializationProgress() >= 1.0f; }
 
-void LocalKit::ShowBanner() { Log::Info("kit: banner (not shown)"); }
+void LocalKit::ShowBanner() {
+    if (!_onScreen) {
+        Log::Info("kit: banner (not shown)");
+        return;
+    }
+    // One strip at a time; it goes with its scene, and the next call puts it back.
+    if (AdvertCard::banner()) return;
+    AdvertCard::Show(AdvertCard::Kind::Banner, "banner");
+    Log::Info("kit: banner shown");
+}
 
 bool LocalKit::ShowInterstitial(const std::string& place) {
-    Log::Info("kit: interstitial \"{}\" (not shown)", place);
-    return false;
+    if (!_onScreen) {
+        Log::Info("kit: interstitial \"{}\" (not shown)", place);
+        return false;
+    }
+    AdvertCard::Show(AdvertCard::Kind::Interstitial, place);
+    Log::Info("kit: interstitial \"{}\" shown", place);
+    return true;
 }
 
 void LocalKit::ShowRewarded(const std::string& place, std::function<void(bool)> onClosed) {
+    if (_onScreen) {
+        Log::Info("kit: rewarded \"{}\" shown", place);
+        AdvertCard::Show(AdvertCard::Kind::Rewarded, place, [place, onClosed = std::move(onClosed)](bool rewarded) {
+            Log::Info("kit: rewarded \"{}\" {}", place, rewarded ? "granted" : "declined");
+            if (onClosed) onClosed(rewarded);
+        });
+        return;
+    }
     Log::Info("kit: rewarded \"{}\" (not shown, {})", place, _rewardedGranted ? "granted" : "declined");
     _pending.push_back({Time::frameCount, _rewardedGranted, std::move(onClosed)});
 }

@@ -4,9 +4,10 @@
 #include "platform/kit/KitSettings.h"
 #include "platform/kit/PublisherKit.h"
 
-/// A kit that runs without any network: no adverts are shown, analytics go to the log, rewarded adverts
-/// answer on a later frame with the configured flag, remote configuration comes from local files and texts
-/// from a local table (falling back to the key).
+/// A kit that runs without any network: analytics go to the log, remote configuration comes from local
+/// files and texts from a local table (falling back to the key). Adverts either show as cards on screen
+/// (AdvertCard: windowed play, where the player closes them) or show nothing, rewarded ones answering on a
+/// later frame with the configured flag (headless runs, so tests stay fast).
 class LocalKit : public PublisherKit {
 public:
     struct Paths {
@@ -20,6 +21,9 @@ public:
     void Tick();
     /// The answer given to rewarded adverts from now on (the `--decline-rewarded` switch sets false).
     void SetRewardedGranted(bool granted) { _rewardedGranted = granted; }
+    /// Adverts show as cards on screen from now on (off: nothing shown, rewarded adverts answer by themselves).
+    void SetAdvertsOnScreen(bool onScreen) { _onScreen = onScreen; }
+    bool advertsOnScreen() const { return _onScreen; }
 
     void Start(const KitConfig& config) override;
     bool IsInitialized() const override;
@@ -51,6 +55,7 @@ private:
     bool _rewardedGranted;
     bool _customRatingPrompt;
     bool _started = false;
+    bool _onScreen = false;
     float _startTime = 0;  ///< Time::time at Start, seconds
     nlohmann::json _gameSettings = nlohmann::json::object();
     nlohmann::json _texts = nlohmann::json::object();

@@ -59,6 +59,14 @@ public:
     void ReadRef(const char* name, GameObject*& out);
     void ReadRef(const char* name, Transform*& out);
     void ReadRefs(const char* name, std::vector<Transform*>& out);
+    /// A reader of a nested object (an element of a structured field) whose messages add `suffix` to this
+    /// reader's place and whose references resolve with this reader's.
+    FieldReader Nested(const nlohmann::json& fields, const std::string& suffix) const {
+        return FieldReader(fields, _where + suffix, _deferred, _resolve);
+    }
+    /// Runs `check` once the whole file is built and its references resolved (in the order asked); it may
+    /// throw a SceneLoadError, which fails the load.
+    void Defer(std::function<void()> check) { _deferred->push_back(std::move(check)); }
     /// Raw access for structured fields; marks the field as read.
     const nlohmann::json* Take(const char* name);
     /// Throws a SceneLoadError naming this field.

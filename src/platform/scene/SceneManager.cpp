@@ -44,7 +44,7 @@ bool SceneManager::Build(Scene& scene, std::string* error) {
         return true;
     }
     std::vector<std::string> folders = g_folders;
-    if (folders.empty()) folders = {Assets::Path("scenes"), Assets::Path("levels")};
+    if (folders.empty()) folders = {Assets::Path("scenes"), Assets::Path("levels"), Assets::Path("screens")};
     for (const std::string& folder : folders) {
         std::string path = folder + "/" + scene.name() + ".json";
         if (Files::Exists(path)) return SceneLoader::LoadFile(path, scene, error);

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 #include "platform/runtime/MathTypes.h"
 #include "platform/scene/Component.h"
@@ -10,19 +11,30 @@ class Graphic;
 /// A pressable element. While held it shrinks to 0.95 of its size; a release over it clicks and calls the
 /// click handlers in the order they were added. A button that is not interactable draws greyed (its own
 /// graphics and those of its children) and ignores the pointer, which still does not reach what is behind.
+/// Screen files bind clicks to component methods by name:
+///     {"type": "Button", "onClick": [{"object": "Screen/Controller", "component": "Menu", "method": "OnPlay"}]}
+/// ("object" defaults to the button's own); each binding is checked when the file loads.
 class Button : public ComponentOf<Button>, public IPointerHandler {
 public:
     using Handler = std::function<void()>;
 
+    /// A click handler from a screen file: a method of a component on an object.
+    struct Binding {
+        GameObject* object = nullptr;
+        std::string component, method;
+    };
+
     Button() = default;
-    /// Copies take the interactable flag, never the handlers (they belong to the original's owner).
-    Button(const Button& o) : ComponentOf(o), _interactable(o._interactable) {}
+    /// Copies take the interactable flag and the file's bindings (pointed at the copies by RemapReferences),
+    /// never the handlers added in code (they belong to the original's owner).
+    Button(const Button& o) : ComponentOf(o), _interactable(o._interactable), _bindings(o._bindings) {}
 
     bool interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
     void AddListener(Handler handler) { _onClick.push_back(std::move(handler)); }
     void RemoveAllListeners() { _onClick.clear(); }
-    /// Calls the click handlers as a click would (when interactable).
+    const std::vector<Binding>& bindings() const { return _bindings; }
+    /// Calls the bound methods, then the click handlers, as a click would (when interactable).
     void Click();
     bool pressed() const { return _pressed; }
 
@@ -36,6 +48,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void ReadFields(FieldReader& f) override;
+    void RemapReferences(const CloneMap& map) override;
 
 private:
     void ApplyTint();
@@ -44,5 +57,6 @@ private:
     bool _interactable = true;
     bool _pressed = false;
     Vec3 _restScale{1, 1, 1};
+    std::vector<Binding> _bindings;
     std::vector<Handler> _onClick;
 };

@@ -56,6 +56,13 @@ void FindTargets(GameObject* from, Target& press, Target& drag) {
     }
 }
 
+// Drag events go to every handler on the dragged object: a pager next to its scroll view hears them too.
+template <class F> void ForEachHandler(GameObject* o, F fn) {
+    if (!o) return;
+    for (auto& c : o->components())
+        if (auto* h = dynamic_cast<IPointerHandler*>(c.get()); h && c->isActiveAndEnabled()) fn(*h);
+}
+
 bool Holds(GameObject* ancestor, GameObject* o) {
     for (Transform* t = o ? o->transform() : nullptr; t; t = t->parent())
         if (t->gameObject() == ancestor) return true;
@@ -134,9 +141,9 @@ void EventSystem::Process(const PointerEvent& e) {
             // The drag takes the gesture over: the pressed element lets go without a click.
             if (g.press.handler != g.drag.handler && g.press.alive()) g.press.handler->OnPointerUp(g.data);
             if (g.press.handler != g.drag.handler) g.press = {};
-            g.drag.handler->OnBeginDrag(g.data);
+            ForEachHandler(g.drag.object, [&](IPointerHandler& h) { h.OnBeginDrag(g.data); });
         }
-        if (g.dragging && g.drag.alive()) g.drag.handler->OnDrag(g.data);
+        if (g.dragging && g.drag.alive()) ForEachHandler(g.drag.object, [&](IPointerHandler& h) { h.OnDrag(g.data); });
         return;
     }
     // Release.
@@ -149,5 +156,5 @@ void EventSystem::Process(const PointerEvent& e) {
         if (hit) FindTargets(hit->gameObject(), again, unused);
         if (again.handler == ended.press.handler && ended.press.alive()) ended.press.handler->OnPointerClick(ended.data);
     }
-    if (ended.dragging && ended.drag.alive()) ended.drag.handler->OnEndDrag(ended.data);
+    if (ended.dragging && ended.drag.alive()) ForEachHandler(ended.drag.object, [&](IPointerHandler& h) { h.OnEndDrag(ended.data); });
 }

@@ -11,7 +11,8 @@ public:
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}
-    /// True for elements that take drags (scroll views): a drag that moves far enough goes to them.
+    /// True for elements that take drags (scroll views): a drag that moves far enough goes to them, and
+    /// its begin, moves and end go to every handler on the same object.
     virtual bool WantsDrag() const { return false; }
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}

@@ -162,7 +162,7 @@ void Image::ReadFields(FieldReader& f) {
         sprite = LoadSprite(spriteName, pixels);
         if (!sprite) f.Fail("sprite", "cannot read the picture \"" + spriteName + ".svg\"");
     }
-    f.ReadEnum("type", type, {{"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Filled", Type::Filled}});
+    f.ReadEnum("imageType", type, {{"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Filled", Type::Filled}});
     std::vector<float> b;
     f.Read("border", b);
     if (!b.empty()) {

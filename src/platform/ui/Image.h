@@ -7,7 +7,8 @@
 /// A user-interface picture: a sprite, or a plain rectangle of `color` when there is none, tinted by
 /// `color`. Sliced images keep their sprite's borders (`border`, sprite pixels: left, bottom, right, top)
 /// unstretched, so one rounded picture makes panels and buttons of any size. Filled images show the part
-/// `fillAmount` (0..1) of the picture, cut horizontally, vertically or radially.
+/// `fillAmount` (0..1) of the picture, cut horizontally, vertically or radially. In files the type is
+/// "imageType" ("type" names the component).
 class Image : public ComponentOf<Image, Graphic> {
 public:
     enum class Type { Simple, Sliced, Filled };

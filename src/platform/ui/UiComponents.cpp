@@ -4,14 +4,20 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Popup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Animator.h"
 
 void RegisterUiComponents() {
+    ComponentRegistry::Register<Animator>("Animator");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Canvas>("Canvas");
     ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
     ComponentRegistry::Register<Image>("Image");
+    ComponentRegistry::Register<Popup>("Popup");
     ComponentRegistry::Register<RectTransform>("RectTransform");
+    ComponentRegistry::Register<ScrollRect>("ScrollRect");
     ComponentRegistry::Register<Text>("Text");
 }
