@@ -13,6 +13,7 @@ const char* CommandLine::Usage() {
            "  --sandbox            open the liquid sandbox instead of the game\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
            "  --skin-previews OUT.png  draw every skin's preview into one PNG (offscreen) and exit\n"
+           "  --screen NAME        show one menu or reward screen in a made-up run (--screen list names them)\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
            "  --help               show this text\n";
@@ -63,6 +64,8 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--skin-previews") {
             if (auto v = value(a)) cl.skinPreviews = *v;
+        } else if (a == "--screen") {
+            if (auto v = value(a)) cl.screen = *v;
         } else if (a == "--data-dir") {
             if (auto v = value(a)) cl.dataDir = *v;
         } else if (a == "--screenshot") {

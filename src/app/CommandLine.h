@@ -17,6 +17,8 @@ struct CommandLine {
     /// Where to write the contact sheet of every skin's preview instead of playing ("" = play).
     std::string skinPreviews;
     bool declineRewarded = false;
+    /// A menu or reward screen to show in the screen gallery instead of playing ("" = play).
+    std::string screen;
     /// A tool run instead of the game ("progress") and its own arguments.
     std::string tool;
     std::vector<std::string> toolArgs;

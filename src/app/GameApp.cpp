@@ -1,10 +1,13 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
 #include "app/SandboxController.h"
+#include "app/ScreenGallery.h"
+#include "screens/ScreenComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "rendering/LevelArtComponents.h"
 #include "rendering/RenderingComponents.h"
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include "platform/runtime/App.h"
 #include "platform/runtime/Input.h"
@@ -63,6 +66,7 @@ void RegisterComponents() {
     RegisterArtComponents();
     RegisterPublisherComponents();
     RegisterUiComponents();
+    RegisterScreenComponents();
 }
 
 bool PrepareFolders(const CommandLine& cl) {
@@ -120,6 +124,7 @@ void GameApp::InstallEngine() {
     UiRenderer::Install();
     RegisterComponents();
     SceneManager::RegisterBuilder("MasterScene", BuildMasterScene);
+    SceneManager::RegisterBuilder("ScreenGallery", ScreenGallery::Build);
 }
 
 void GameApp::ShutdownEngine() {
@@ -134,6 +139,18 @@ int GameApp::Run(const CommandLine& cl) {
         std::vector<char*> args;
         for (const std::string& a : cl.toolArgs) args.push_back(const_cast<char*>(a.c_str()));
         return RunProgressTool((int)args.size(), args.data());
+    }
+    if (cl.screen == "list") {
+        for (const std::string& name : ScreenGallery::Names()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (!cl.screen.empty()) {
+        const auto& names = ScreenGallery::Names();
+        if (std::find(names.begin(), names.end(), cl.screen) == names.end()) {
+            std::fprintf(stderr, "pourline: --screen %s: no such screen (--screen list names them)\n", cl.screen.c_str());
+            return 2;
+        }
+        ScreenGallery::screen = cl.screen;
     }
     if (!PrepareFolders(cl)) return 1;
 
@@ -156,7 +173,7 @@ int GameApp::Run(const CommandLine& cl) {
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
     OrvexApp::init();
     SandboxController::startSkin = cl.skin;
-    SceneManager::LoadSceneAsync(cl.sandbox ? "Sandbox" : "MasterScene");
+    SceneManager::LoadSceneAsync(cl.sandbox ? "Sandbox" : !cl.screen.empty() ? "ScreenGallery" : "MasterScene");
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(SDLK_F12))
