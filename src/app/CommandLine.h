@@ -19,6 +19,8 @@ struct CommandLine {
     bool declineRewarded = false;
     /// A menu or reward screen to show in the screen gallery instead of playing ("" = play).
     std::string screen;
+    /// Window or offscreen size in pixels.
+    int width = 540, height = 960;
     /// A tool run instead of the game ("progress") and its own arguments.
     std::string tool;
     std::vector<std::string> toolArgs;

@@ -159,6 +159,8 @@ int GameApp::Run(const CommandLine& cl) {
     options.headless = cl.headless || previews;
     options.frames = cl.frames;
     options.seed = cl.seed;
+    options.width = cl.width;
+    options.height = cl.height;
     options.offscreenRender = (cl.headless && !cl.screenshot.empty()) || previews;
     App& app = App::Instance();
     if (!app.Init(options)) return 1;

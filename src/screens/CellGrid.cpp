@@ -11,6 +11,10 @@ void CellGrid::ReadFields(FieldReader& f) {
     f.Read("top", top);
 }
 
+void CellGrid::RemapReferences(const CloneMap& map) {
+    for (GameObject*& cell : _cells) Remap(cell, map);
+}
+
 GameObject* CellGrid::Template() {
     Transform* t = transform();
     return t->childCount() > 0 ? t->GetChild(0)->gameObject() : nullptr;

@@ -19,6 +19,7 @@ public:
     const std::vector<GameObject*>& Fill(int count);
 
     void ReadFields(FieldReader& f) override;
+    void RemapReferences(const CloneMap& map) override;
 
 private:
     GameObject* Template();

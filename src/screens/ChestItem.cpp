@@ -8,11 +8,12 @@
 #include "progression/UserProgress.h"
 #include "screens/NewSkinPopup.h"
 #include "screens/TopCoins.h"
+#include "screens/SkinIcons.h"
 #include "screens/Widgets.h"
 
 void ChestItem::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     _button = GetComponent<Button>();
     chest = Widgets::Find<Image>(transform(), "Chest");
     coinsRewardIcon = Widgets::Find<Image>(transform(), "CoinsIcon");
@@ -26,7 +27,7 @@ void ChestItem::InitReward(Skin* skin, int coins) {
     SkinReward = skin;
     CoinsReward = coins;
     Widgets::SetText(coinsRewardCount, std::to_string(coins));
-    if (skin && skinReward) skin->InitImageWithSkinIcon(*skinReward);
+    if (skin && skinReward) SkinIcons::Apply(*skin, *skinReward);
     Collected = false;
     OnSelected = nullptr;
     OnRewardGiven = nullptr;
@@ -36,21 +37,20 @@ void ChestItem::InitReward(Skin* skin, int coins) {
 
 void ChestItem::ShowWithAnimation() {
     Bind();
-    if (_button) _button->SetInteractable(false);
+    // Keys are refused while the chests come in; the button is not greyed, which would dim the chests.
+    _acceptsKeys = false;
     Widgets::SetActive(chest, true);
     if (chest) {
         chest->transform()->SetLocalScale({1, 1, 1});
         chest->color.a = 1;
     }
     Widgets::PopIn(transform(), 0.4f);
-    Tween::DelayedCall(kTakesKeysAfter, [this] {
-        if (_button) _button->SetInteractable(true);
-    }).SetLink(gameObject());
+    Tween::DelayedCall(kTakesKeysAfter, [this] { _acceptsKeys = true; }).SetLink(gameObject());
 }
 
 void ChestItem::OnSelect() {
     UserProgress& store = UserProgress::Instance();
-    if (Collected || store.KeysCount() <= 0) return;
+    if (!_acceptsKeys || Collected || store.KeysCount() <= 0) return;
     store.SetKeysCount(store.KeysCount() - 1);
     store.SaveToDisk();
     Collected = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class Button;
 class Image;
@@ -39,6 +40,7 @@ private:
     void Bind();
     void GiveReward(bool lastKey);
 
-    bool _bound = false;
+    WidgetsBound _bound;
     Button* _button = nullptr;
+    bool _acceptsKeys = true;
 };

@@ -12,6 +12,7 @@
 #include "screens/ChestItem.h"
 #include "screens/ScreenHost.h"
 #include "screens/TopKeys.h"
+#include "screens/SkinIcons.h"
 #include "screens/Widgets.h"
 
 void ChestRoom::Awake() {
@@ -25,7 +26,7 @@ void ChestRoom::OnDestroy() {
 
 void ChestRoom::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     Transform* root = transform();
     titleText = Widgets::Find<Text>(root, "Title");
     chooseChestText = Widgets::Find<Text>(root, "Choose");
@@ -89,7 +90,7 @@ void ChestRoom::InitAllChests() {
         skinChest = Random::Range(0, (int)all.size());
         all[skinChest]->InitReward(skin, 0);
         Subscribe(all[skinChest]);
-        if (bestReward) skin->InitImageWithSkinIcon(*bestReward);
+        if (bestReward) SkinIcons::Apply(*skin, *bestReward);
     }
     const OrvexGameConfig& config = OrvexApp::GameConfig();
     for (int i = 0; i < (int)all.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class Button;
 class ChestItem;
@@ -52,6 +53,6 @@ private:
     void OnRewardGiven(ChestItem* chest, bool lastKey);
     void Subscribe(ChestItem* chest);
 
-    bool _bound = false;
+    WidgetsBound _bound;
     int _lockedChests = 0;
 };

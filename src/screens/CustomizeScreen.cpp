@@ -33,7 +33,7 @@ void CustomizeScreen::OnDestroy() {
 
 void CustomizeScreen::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     Transform* root = transform();
     titleText = Widgets::Find<Text>(root, "Header/Title");
     balanceText = Widgets::Find<Text>(root, "Header/Balance");

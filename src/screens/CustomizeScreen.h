@@ -5,6 +5,7 @@
 #include "platform/runtime/MathTypes.h"
 #include "platform/runtime/Routine.h"
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class Button;
 class CellGrid;
@@ -84,7 +85,7 @@ private:
     Routine AutomaticOffer(int page, bool advert);
     void PaintButton(Button* button, Text* label, bool on);
 
-    bool _bound = false;
+    WidgetsBound _bound;
     bool _started = false;
     bool _choosing = false;
     int _unlockCoinsSkinPrice = 0;

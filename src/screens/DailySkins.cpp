@@ -27,7 +27,7 @@ void DailySkins::OnDestroy() {
 
 void DailySkins::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     titleText = Widgets::Find<Text>(transform(), "Content/Title");
     playDailyText = Widgets::Find<Text>(transform(), "Content/PlayDaily");
     collectText = Widgets::Find<Text>(transform(), "Content/Collect/Text");

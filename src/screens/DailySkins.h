@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class CellGrid;
 class SkinItem;
@@ -43,7 +44,7 @@ public:
 private:
     void Bind();
 
-    bool _bound = false;
+    WidgetsBound _bound;
     Skin* _rewardedSkin = nullptr;
     SkinItem* _rewardedItem = nullptr;
     float _flickDt = 0;

@@ -11,11 +11,12 @@
 #include "publisher/OrvexApp.h"
 #include "screens/NewSkinPopup.h"
 #include "screens/TopCoins.h"
+#include "screens/SkinIcons.h"
 #include "screens/Widgets.h"
 
 void GiftBox::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     boxHeader = Widgets::Find<Image>(transform(), "Header");
     boxBody = Widgets::Find<Image>(transform(), "Body");
     if (GameObject* reward = Widgets::FindObject(transform(), "Reward")) rewardNode = reward->transform();
@@ -36,7 +37,7 @@ void GiftBox::InitGift() {
     _skin = nullptr;
     if (GiftRules::OffersSkin(config, opened, Random::Range(0, 100))) {
         _skin = SkinsManager::Instance().GetRandomLockedRewardedSkin();
-        if (_skin && skinReward) _skin->InitImageWithSkinIcon(*skinReward);
+        if (_skin && skinReward) SkinIcons::Apply(*_skin, *skinReward);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class Image;
 class Text;
@@ -36,7 +37,7 @@ public:
 private:
     void Bind();
 
-    bool _bound = false;
+    WidgetsBound _bound;
     int _coinsCount = 0;
     Skin* _skin = nullptr;
 };

@@ -21,7 +21,7 @@ void Home::OnDestroy() {
 
 void Home::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     Transform* root = transform();
     levelNumber = Widgets::Find<Text>(root, "Level/Number");
     coinsLevelIndicator = Widgets::FindObject(root, "Level/Bonus");

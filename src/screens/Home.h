@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class Button;
 class Text;
@@ -32,6 +33,6 @@ private:
     void Bind();
     void ShowLevel();
 
-    bool _bound = false;
+    WidgetsBound _bound;
     int _shownLevel = -1;
 };

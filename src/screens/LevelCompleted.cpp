@@ -28,7 +28,7 @@ void LevelCompleted::OnDestroy() {
 
 void LevelCompleted::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     Transform* root = transform();
     _bg = Widgets::Find<Image>(root, "Background");
     sun1 = Widgets::Find<Image>(root, "Sun1");

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class Button;
 class GiftBox;
@@ -74,7 +75,7 @@ private:
     void ShowControl(GameObject* control);
     void ScheduleNoThanks(float delay);
 
-    bool _bound = false;
+    WidgetsBound _bound;
     bool _showNoThanks = false;
     int _coinsCollected = 0;
     int _showing = 0;  // counts Show calls, so a reveal scheduled for an earlier showing does nothing

@@ -9,7 +9,7 @@
 
 void LevelItem::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     _button = GetComponent<Button>();
     levelNumber = Widgets::Find<Text>(transform(), "Number");
     locked = Widgets::Find<Image>(transform(), "Locked");

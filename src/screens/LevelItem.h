@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class Button;
 class Image;
@@ -27,7 +28,7 @@ public:
 private:
     void Bind();
 
-    bool _bound = false;
+    WidgetsBound _bound;
     Button* _button = nullptr;
     std::string _levelName;
 };

@@ -23,7 +23,7 @@ void LevelsScreen::OnDestroy() {
 
 void LevelsScreen::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     scrollPages = Widgets::Find<ScrollPager>(transform(), "Pages");
     if (GameObject* content = Widgets::FindObject(transform(), "Pages/Content")) allPages = content->transform();
     if (auto* back = Widgets::Find<Button>(transform(), "Back")) back->AddListener([this] { OnBack(); });

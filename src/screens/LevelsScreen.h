@@ -2,6 +2,7 @@
 #include <vector>
 #include "platform/runtime/Routine.h"
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class CellGrid;
 class LevelItem;
@@ -35,7 +36,7 @@ private:
     void Bind();
     Routine OpenOnPage(int page);
 
-    bool _bound = false;
+    WidgetsBound _bound;
     bool _built = false;
     std::vector<CellGrid*> _pages;
 };

@@ -7,6 +7,7 @@
 #include "progression/SkinsManager.h"
 #include "publisher/OrvexApp.h"
 #include "screens/ScreenHost.h"
+#include "screens/SkinIcons.h"
 #include "screens/Widgets.h"
 
 void NewSkinPopup::Awake() {
@@ -20,7 +21,7 @@ void NewSkinPopup::OnDestroy() {
 
 void NewSkinPopup::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     skinImg = Widgets::Find<Image>(transform(), "Content/Skin");
     newSkinUnlockedText = Widgets::Find<Text>(transform(), "Content/Title");
     okText = Widgets::Find<Text>(transform(), "Content/Ok/Text");
@@ -48,7 +49,7 @@ void NewSkinPopup::Open(Skin& skin, std::function<void()> onClose) {
     _skin = &skin;
     _onClose = std::move(onClose);
     gameObject()->SetActive(true);
-    if (skinImg) skin.InitImageWithSkinIcon(*skinImg);
+    if (skinImg) SkinIcons::Apply(skin, *skinImg);
     if (Transform* content = transform()->Find("Content")) Widgets::PopIn(content, 0.5f);
     if (auto* overlay = Widgets::Find<Image>(transform(), "Overlay")) {
         overlay->color = {0, 0, 0, 0};

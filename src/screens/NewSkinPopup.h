@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class Image;
 class Text;
@@ -32,7 +33,7 @@ private:
     void Bind();
     void Open(Skin& skin, std::function<void()> onClose);
 
-    bool _bound = false;
+    WidgetsBound _bound;
     Skin* _skin = nullptr;
     std::function<void()> _onClose;
 };

@@ -38,7 +38,7 @@ void RateUs::OnDestroy() {
 
 void RateUs::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     titleText = Widgets::Find<Text>(transform(), "Content/Title");
     rateText = Widgets::Find<Text>(transform(), "Content/Rate/Text");
     NoThanks = Widgets::Find<Text>(transform(), "Content/NoThanks");

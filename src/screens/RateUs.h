@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class Text;
 
@@ -30,5 +31,5 @@ public:
 private:
     void Bind();
 
-    bool _bound = false;
+    WidgetsBound _bound;
 };

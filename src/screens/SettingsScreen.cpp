@@ -16,7 +16,7 @@ void SettingsScreen::OnDestroy() {
 
 void SettingsScreen::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     Transform* root = transform();
     bloomText = Widgets::Find<Text>(root, "Content/Bloom/Text");
     retroText = Widgets::Find<Text>(root, "Content/Retro/Text");

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class Text;
 
@@ -27,5 +28,5 @@ public:
 private:
     void Bind();
 
-    bool _bound = false;
+    WidgetsBound _bound;
 };

@@ -9,11 +9,12 @@
 #include "publisher/OrvexApp.h"
 #include "screens/CustomizeScreen.h"
 #include "screens/ScreenHost.h"
+#include "screens/SkinIcons.h"
 #include "screens/Widgets.h"
 
 void SkinItem::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     Transform* root = transform();
     _button = GetComponent<Button>();
     border = Widgets::Find<Image>(root, "Border");
@@ -49,7 +50,7 @@ void SkinItem::ShowForSkin(Skin* skin) {
         Widgets::SetActive(unlockDayText, isLocked && skin->dayToUnlock > 0);
     }
     UpdateRewardedCounter(0.1f);
-    if (!isLocked && skinIcon) skin->InitImageWithSkinIcon(*skinIcon);
+    if (!isLocked && skinIcon) SkinIcons::Apply(*skin, *skinIcon);
     Highlight = false;
     if (_button) _button->SetInteractable(!isLocked);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class Button;
 class Image;
@@ -34,6 +35,6 @@ public:
 private:
     void Bind();
 
-    bool _bound = false;
+    WidgetsBound _bound;
     Button* _button = nullptr;
 };

@@ -21,7 +21,7 @@ void TopCoins::Awake() {
 
 void TopCoins::Bind() {
     if (_bound) return;
-    _bound = true;
+    _bound.value = true;
     coinsIcon = Widgets::Find<Image>(transform(), "CoinsIcon");
     coinsCount = Widgets::Find<Text>(transform(), "CoinsCount");
     flyingCoinTemplate = Widgets::Find<Image>(transform(), "FlyingCoin");

@@ -3,6 +3,7 @@
 #include <memory>
 #include "platform/runtime/MathTypes.h"
 #include "platform/scene/Component.h"
+#include "screens/Widgets.h"
 
 class Image;
 class Text;
@@ -38,7 +39,7 @@ private:
     void SpawnCoin(std::shared_ptr<FlyIn> flyIn, Vec2 from, float radius, float startScale);
     void Land(GameObject* coin, const std::shared_ptr<FlyIn>& flyIn);
 
-    bool _bound = false;
+    WidgetsBound _bound;
     int _childrenCountWithoutCoinsEffect = 0;
     int _lastShownCoinsCount = -1;
 };

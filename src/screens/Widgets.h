@@ -10,6 +10,16 @@ class Component;
 class Graphic;
 class Text;
 
+/// Whether a screen component has looked its widgets up. A copy (a cell made from a template) starts
+/// unbound, so it finds its own children instead of keeping the template's.
+struct WidgetsBound {
+    bool value = false;
+    WidgetsBound() = default;
+    WidgetsBound(const WidgetsBound&) {}
+    WidgetsBound& operator=(const WidgetsBound&) { return *this; }
+    explicit operator bool() const { return value; }
+};
+
 /// What every screen does with its widgets: find them by their path in the screen file, switch them,
 /// fade and pop them, and fill labels with the publisher kit's texts.
 class Widgets {
