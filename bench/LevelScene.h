@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include "common/GameSetup.h"
 #include "fluid/ChipmunkCollider.h"
 #include "fluid/Fluid.h"
 #include "fluid/FluidPlugin.h"
@@ -30,6 +31,7 @@ public:
     /// Resets the engine and builds the scene with `particles` particles (also the fluid's capacity).
     /// With `shapeSpace` every wall is exported into the native shape space as well, as a level's walls are.
     static Fluid* Build(int particles, bool shapeSpace) {
+        GameSetup::Apply();
         App::Instance().Reset();
         SceneManager::Reset();
         SceneWorld::Reset();

@@ -7,6 +7,7 @@
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/runtime/Random.h"
 #include "platform/scene/GameObject.h"
+#include "common/GameSetup.h"
 #include "platform/scene/LayerMask.h"
 #include "platform/scene/SceneManager.h"
 
@@ -18,6 +19,7 @@ namespace {
 struct Level {
     std::vector<Vec2> points;
     Level() {
+        GameSetup::Apply();
         SceneManager::Reset();
         Physics2D::Reset();
         SceneManager::CreateScene("bench");

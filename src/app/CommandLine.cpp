@@ -8,7 +8,7 @@ const char* CommandLine::Usage() {
            "\n"
            "options:\n"
            "  --headless           run without a window at exactly 1/60 s per frame\n"
-           "  --frames N           stop after N frames (headless)\n"
+           "  --frames N           stop after N frames\n"
            "  --seed S             seed of the random generator (default 0)\n"
            "  --screenshot OUT.png write the last frame as a PNG (headless, renders offscreen)\n"
            "  --sandbox            open the liquid sandbox instead of the game\n"
@@ -18,6 +18,7 @@ const char* CommandLine::Usage() {
            "  --screen NAME        show one menu or reward screen in a made-up run (--screen list names them)\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
+           "  --debug-log          also log diagnostics (debug lines)\n"
            "  --help               show this text\n";
 }
 
@@ -48,6 +49,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--headless") cl.headless = true;
         else if (a == "--sandbox") cl.sandbox = true;
+        else if (a == "--debug-log") cl.debugLog = true;
         else if (a == "--decline-rewarded") cl.declineRewarded = true;
         else if (a == "--frames") {
             if (auto v = value(a)) {

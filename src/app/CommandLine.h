@@ -21,6 +21,7 @@ struct CommandLine {
     std::string screen;
     /// Window or offscreen size in pixels.
     int width = 540, height = 960;
+    bool debugLog = false;
     /// A tool run instead of the game ("progress") and its own arguments.
     std::string tool;
     std::vector<std::string> toolArgs;

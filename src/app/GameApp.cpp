@@ -2,11 +2,11 @@
 #include "app/CommandLine.h"
 #include "app/SandboxController.h"
 #include "app/ScreenGallery.h"
-#include "screens/ScreenComponents.h"
+#include "common/GameSetup.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "rendering/LevelArtComponents.h"
 #include "rendering/RenderingComponents.h"
-#include <SDL.h>
+#include "screens/ScreenComponents.h"
 #include <algorithm>
 #include <cstdio>
 #include "platform/runtime/App.h"
@@ -113,6 +113,7 @@ bool CheckSandboxSkin(const CommandLine& cl) {
 } // namespace
 
 void GameApp::InstallEngine() {
+    GameSetup::Apply();
     SceneManager::Install();
     SceneWorld::Install();
     Physics2D::Install();
@@ -140,6 +141,7 @@ int GameApp::Run(const CommandLine& cl) {
         for (const std::string& a : cl.toolArgs) args.push_back(const_cast<char*>(a.c_str()));
         return RunProgressTool((int)args.size(), args.data());
     }
+    Log::SetDebug(cl.debugLog);
     if (cl.screen == "list") {
         for (const std::string& name : ScreenGallery::Names()) std::printf("%s\n", name.c_str());
         return 0;
@@ -178,7 +180,7 @@ int GameApp::Run(const CommandLine& cl) {
     SceneManager::LoadSceneAsync(cl.sandbox ? "Sandbox" : !cl.screen.empty() ? "ScreenGallery" : "MasterScene");
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
-            if (Input::GetKeyDown(SDLK_F12))
+            if (Input::GetKeyDown(Key::F12))
                 Screenshot::Request(DataFolder::Path() + "screenshot-" + std::to_string(Time::frameCount) + ".png");
         });
     }

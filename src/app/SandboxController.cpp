@@ -1,5 +1,4 @@
 #include "app/SandboxController.h"
-#include <SDL.h>
 #include "drawing/DrawColliderManager.h"
 #include "fluid/Fluid.h"
 #include "fluid/FluidPlugin.h"
@@ -61,11 +60,11 @@ void SandboxController::RoutePointer() {
 }
 
 void SandboxController::TakeKeys() {
-    if (Input::GetKeyDown(SDLK_s) || Input::GetKeyDown(SDLK_TAB)) ShowSkin(_currentSkin + 1);
+    if (Input::GetKeyDown(Key::S) || Input::GetKeyDown(Key::Tab)) ShowSkin(_currentSkin + 1);
     for (int k = 1; k <= 9; ++k)
-        if (Input::GetKeyDown(SDLK_0 + k)) ShowSkin(k - 1);
-    if (Input::GetKeyDown(SDLK_c)) ToggleCollisionMode();
-    if (Input::GetKeyDown(SDLK_r)) ResetSandbox();
+        if (Input::GetKeyDown(DigitKey(k))) ShowSkin(k - 1);
+    if (Input::GetKeyDown(Key::C)) ToggleCollisionMode();
+    if (Input::GetKeyDown(Key::R)) ResetSandbox();
 }
 
 void SandboxController::ShowSkin(int index) {

@@ -1,6 +1,6 @@
 #pragma once
 #include <vector>
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "platform/scene/Component.h"
 
 class DrawColliderManager;

@@ -75,7 +75,8 @@ void ScreenGallery::Start() {
     store.SetCoins(1250);
     store.SetKeysCount(3);
     SkinsManager& skins = SkinsManager::Instance();
-    skins.OnStart(OrvexApp::GameConfig(), false);
+    const OrvexGameConfig& config = OrvexApp::GameConfig();
+    skins.OnStart(config.RewardedSkinCounts(), config.use_daily_skins > 0, false);
     for (int i = 0; i < 3 && i < (int)skins.coinsSkins.size(); ++i) skins.coinsSkins[i]->Unlock();
     if (!skins.chestSkins.empty()) skins.chestSkins[0]->Unlock();
     if (skins.rewardedSkins.size() > 2) skins.rewardedSkins[1]->SetWatchedRewarded(2);

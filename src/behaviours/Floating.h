@@ -1,5 +1,5 @@
 #pragma once
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "platform/runtime/MathTypes.h"
 #include "platform/scene/Component.h"
 

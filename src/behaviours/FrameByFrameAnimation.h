@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 #include <vector>
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "platform/render/Sprite.h"
 #include "platform/runtime/Routine.h"
 #include "platform/scene/Component.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "platform/scene/Component.h"
 
 /// Marks the object whose rotation the liquid's ground field takes: when first enabled its Euler angles

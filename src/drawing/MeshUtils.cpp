@@ -1,5 +1,5 @@
 #include "drawing/MeshUtils.h"
-#include "drawing/Utils.h"
+#include "common/UtilsGeometry.h"
 #include "platform/render/Mesh.h"
 
 std::unique_ptr<Mesh> MeshUtils::CreateMeshForTriangle() {

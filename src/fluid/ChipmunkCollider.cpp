@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include "drawing/Utils.h"
+#include "common/UtilsGeometry.h"
 #include "fluid/Fluid.h"
 #include "fluid/IFluidController.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -43,31 +42,30 @@ void ChipmunkCollider::EnsureBody() {
 
 void ChipmunkCollider::AddBazyatShapes(const PolygonCollider2D* collider) {
     EnsureBody();
-    try {
-        const Vec3 scale = transform()->localScale();
-        std::vector<Vec2> outline = collider->GetPath(0);
-        for (Vec2& p : outline) p = {p.x * scale.x, p.y * scale.y};
-        std::vector<Vec2> reducedStorage;
-        const std::vector<Vec2>& reduced = Utils::ReducePoints(outline, 1, 0.1f, reducedStorage);
-        for (const Vec2& p : reduced) Log::Info("{}: ({:.2f}, {:.2f})", gameObject()->name, p.x, p.y);
+    const Vec3 scale = transform()->localScale();
+    std::vector<Vec2> outline = collider->GetPath(0);
+    for (Vec2& p : outline) p = {p.x * scale.x, p.y * scale.y};
+    std::vector<Vec2> reducedStorage;
+    const std::vector<Vec2>& reduced = Utils::ReducePoints(outline, 1, 0.1f, reducedStorage);
+    for (const Vec2& p : reduced) Log::Debug("{}: ({:.2f}, {:.2f})", gameObject()->name, p.x, p.y);
 
-        std::vector<int> indices;
-        Triangulator::Triangulate(reduced, indices);
-        if (indices.size() < 3) return;
-        const int isTrigger = collider->isTrigger() ? 1 : 0;
-        for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-            const Vec2 p0 = reduced[indices[t]], p1 = reduced[indices[t + 1]], p2 = reduced[indices[t + 2]];
-            const bool clockwise = Utils::IsClockwise(Vec3(p0), Vec3(p1), Vec3(p2));
-            const Vec2 triangle[3] = {clockwise ? p0 : p2, p1, clockwise ? p2 : p0};
-            const FluidVec2 verts[3] = {ToFluid(triangle[0]), ToFluid(triangle[1]), ToFluid(triangle[2])};
-            FluidPlugin::AddChipmunkPolyShape(_body, verts, 3, FluidVec2{0, 0}, isTrigger);
-            Polygon gizmo;
-            for (const Vec2& p : triangle) gizmo.polygon.push_back({p.x / scale.x, p.y / scale.y});
-            _gizmoPolygons.push_back(std::move(gizmo));
-        }
-    } catch (const std::exception& e) {
-        Log::Error("{}: polygon export failed ({}); the object is deactivated", gameObject()->name, e.what());
-        gameObject()->SetActive(false);
+    std::vector<int> indices;
+    if (!Triangulator::Triangulate(reduced, indices)) {
+        // The liquid would pass through this object: say which one, so the level can be mended.
+        Log::Warning("{}: the collider outline cannot be cut into triangles (fewer than 3 points, no area, or it "
+                     "crosses itself); the liquid does not meet it in the native shape space", gameObject()->name);
+        return;
+    }
+    const int isTrigger = collider->isTrigger() ? 1 : 0;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const Vec2 p0 = reduced[indices[t]], p1 = reduced[indices[t + 1]], p2 = reduced[indices[t + 2]];
+        const bool clockwise = Utils::IsClockwise(Vec3(p0), Vec3(p1), Vec3(p2));
+        const Vec2 triangle[3] = {clockwise ? p0 : p2, p1, clockwise ? p2 : p0};
+        const FluidVec2 verts[3] = {ToFluid(triangle[0]), ToFluid(triangle[1]), ToFluid(triangle[2])};
+        FluidPlugin::AddChipmunkPolyShape(_body, verts, 3, FluidVec2{0, 0}, isTrigger);
+        Polygon gizmo;
+        for (const Vec2& p : triangle) gizmo.polygon.push_back({p.x / scale.x, p.y / scale.y});
+        _gizmoPolygons.push_back(std::move(gizmo));
     }
 }
 

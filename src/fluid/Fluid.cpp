@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cfloat>
 #include <string>
-#include "drawing/Utils.h"
+#include "common/UtilsGeometry.h"
 #include "fluid/FluidSettings.h"
 #include "fluid/IFluidController.h"
 #include "platform/physics/Collider2D.h"

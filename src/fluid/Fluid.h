@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 #include "fluid/FluidPlugin.h"
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "platform/runtime/MathTypes.h"
 #include "platform/scene/Component.h"
 

@@ -64,6 +64,7 @@ public:
     }
     static void FluidResetGround() { ::FluidResetGround(); }
 
-    /// Registered by the fluid manager: writes `size` bytes of text at `request` to the log in yellow.
+    /// Registered by the fluid manager for text the native module sends: `size` bytes at `request` go to the
+    /// log's debug level.
     static void OnDebugCallback(const char* request, int32_t size);
 };

@@ -33,7 +33,7 @@ void Ground::Start() {
     shadow->transform()->SetPosition({p.x + shadowOffset.x, p.y + shadowOffset.y, kShadowZ});
     if (auto* mesh = shadow->GetComponent<MeshRenderer>()) mesh->sharedMaterial = shadowMaterial;
     else if (auto* sprite = shadow->GetComponent<SpriteRenderer>()) sprite->sharedMaterial = shadowMaterial;
-    Log::Info("added {}", shadow->name);
+    Log::Debug("added {}", shadow->name);
 
     if (!GetComponent<ChipmunkCollider>()) gameObject()->AddComponent<ChipmunkCollider>();
 }

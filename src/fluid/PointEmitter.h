@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "level/ExecutionOrder.h"
+#include "common/ExecutionOrder.h"
 #include "platform/runtime/MathTypes.h"
 #include "platform/scene/Component.h"
 

@@ -1,6 +1,6 @@
 #include "level/CheckPoints.h"
 #include <cstdint>
-#include "drawing/Utils.h"
+#include "common/UtilsGeometry.h"
 #include "fluid/Fluid.h"
 #include "fluid/IFluidController.h"
 #include "native/FluidPlugin.h"

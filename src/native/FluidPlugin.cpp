@@ -12,7 +12,7 @@ NeighbourIndex g_index;
 Viscosity g_viscosity;
 FluidPair* g_pairs = nullptr; // the last search's pairs, read by viscosity
 int32_t g_pairCount = 0;
-FluidDebugCallback g_debugCallback = nullptr; // stored for the game; no solver operation calls it
+FluidDebugCallback g_debugCallback = nullptr; // kept for text meant for the game's log; the solver sends none yet
 
 int32_t Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs,
                const FluidSimulationPars& pars) {

@@ -1,22 +1,20 @@
 #include "progression/ChestRewards.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
-#include "publisher/OrvexGameConfig.h"
 
-int ChestRewards::CoinsMin(const OrvexGameConfig& config) {
-    if (config.chest_coins_min >= kLeastChestCoins) return config.chest_coins_min;
+int ChestRewards::CoinsMin(int remoteMin) {
+    if (remoteMin >= kLeastChestCoins) return remoteMin;
     static bool logged = false;
     if (!logged) {
         logged = true;
-        Log::Warning("remote chest_coins_min {} is below {}: chests hold at least {} coins", config.chest_coins_min,
-                     kLeastChestCoins, kLeastChestCoins);
+        Log::Warning("remote chest_coins_min {} is below {}: chests hold at least {} coins", remoteMin, kLeastChestCoins, kLeastChestCoins);
     }
     return kLeastChestCoins;
 }
 
-int ChestRewards::DrawCoins(const OrvexGameConfig& config) {
-    int low = CoinsMin(config);
-    int drawn = Random::Range(low, config.chest_coins_max + 5);
+int ChestRewards::DrawCoins(int remoteMin, int remoteMax) {
+    int low = CoinsMin(remoteMin);
+    int drawn = Random::Range(low, remoteMax + 5);
     return drawn / 5 * 5;
 }
 

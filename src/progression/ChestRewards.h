@@ -1,19 +1,17 @@
 #pragma once
 
-struct OrvexGameConfig;
-
-/// How the chest room deals coins and when it ends.
+/// How the chest room deals coins (from the remote chest_coins_min and chest_coins_max) and when it ends.
 class ChestRewards {
 public:
     /// Chests hold at least this many coins: a chest of 0 coins would be taken for the skin chest, so a
     /// remote chest_coins_min below it is raised (and logged once per process).
     static constexpr int kLeastChestCoins = 5;
 
-    /// chest_coins_min, raised to kLeastChestCoins when below.
-    static int CoinsMin(const OrvexGameConfig& config);
+    /// The remote minimum, raised to kLeastChestCoins when below.
+    static int CoinsMin(int remoteMin);
     /// A draw from [min, max + 5) lowered to a multiple of 5: with 10 and 50 each of 10, 15, ..., 50 is
     /// equally likely. Uses the engine's random stream.
-    static int DrawCoins(const OrvexGameConfig& config);
+    static int DrawCoins(int remoteMin, int remoteMax);
 
     /// What the room shows once a chest's reward has been given.
     enum class Next { KeepOpening, OfferMoreKeys, NextButton };

@@ -1,11 +1,8 @@
 #include "progression/GiftRules.h"
-#include "publisher/OrvexGameConfig.h"
 
-int GiftRules::Coins(const OrvexGameConfig& config, int giftsOpened) {
-    return config.gift_coins_count + giftsOpened * config.gift_coins_add_each_time;
-}
+int GiftRules::Coins(int firstGift, int addEachTime, int giftsOpened) { return firstGift + giftsOpened * addEachTime; }
 
-bool GiftRules::OffersSkin(const OrvexGameConfig& config, int giftsOpened, int roll) {
-    bool lucky = roll < config.gift_skin_probability;
+bool GiftRules::OffersSkin(int giftsOpened, int roll, int skinPercent) {
+    bool lucky = roll < skinPercent;
     return (giftsOpened == 0 || lucky) && giftsOpened != 1;
 }

@@ -2,15 +2,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
-#include "publisher/OrvexGameConfig.h"
 
-int SkinPrices::CoinsSkinPrice(const OrvexGameConfig& config, int unlockedCoinsSkins) {
-    return config.coins_skin_price * unlockedCoinsSkins;
-}
+int SkinPrices::CoinsSkinPrice(int priceStep, int unlockedCoinsSkins) { return priceStep * unlockedCoinsSkins; }
 
-std::optional<std::string> SkinPrices::AdvertCooldownLabel(const OrvexGameConfig& config, double now,
-                                                           double lastAdvertAsked) {
-    int interval = config.rewarded_skin_ad_interval;
+std::optional<std::string> SkinPrices::AdvertCooldownLabel(int interval, double now, double lastAdvertAsked) {
     double elapsed = std::round(now - lastAdvertAsked);
     if (elapsed >= interval) return std::nullopt;
     int left = (int)std::clamp((double)interval - elapsed, 0.0, (double)std::max(interval - 1, 0));

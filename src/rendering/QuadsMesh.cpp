@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "drawing/Utils.h"
+#include "common/UtilsGeometry.h"
 #include "fluid/Fluid.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Time.h"

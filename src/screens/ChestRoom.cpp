@@ -96,7 +96,7 @@ void ChestRoom::InitAllChests() {
     for (int i = 0; i < (int)all.size(); ++i) {
         ChestItem* chest = all[i];
         if (i != skinChest) {
-            chest->InitReward(nullptr, ChestRewards::DrawCoins(config));
+            chest->InitReward(nullptr, ChestRewards::DrawCoins(config.chest_coins_min, config.chest_coins_max));
             Subscribe(chest);
         }
         chest->transform()->SetLocalScale({0, 0, 0});

@@ -17,7 +17,7 @@ void CustomizeButton::Awake() {
 void CustomizeButton::Start() { Widgets::SetText(customize, Widgets::Localised(OrvexApp::GameConfig().loc_customize)); }
 
 void CustomizeButton::Update() {
-    int price = SkinPrices::CoinsSkinPrice(OrvexApp::GameConfig(), SkinsManager::Instance().GetUnlockedCoinsSkinsCount());
+    int price = SkinPrices::CoinsSkinPrice(OrvexApp::GameConfig().coins_skin_price, SkinsManager::Instance().GetUnlockedCoinsSkinsCount());
     bool affordable = price > 0 && UserProgress::Instance().Coins() >= price;
     if (attention && attention->activeSelf() != affordable) attention->SetActive(affordable);
 }

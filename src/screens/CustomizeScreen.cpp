@@ -112,7 +112,7 @@ void CustomizeScreen::Show() {
     FillPage(coinsSkinsPage, skins.coinsSkins);
     int lockedCoins = skins.GetLockedCoinsSkinsCount();
     PaintButton(buyCoinsSkinBtn, unlockRandomText, lockedCoins > 0);
-    _unlockCoinsSkinPrice = SkinPrices::CoinsSkinPrice(config, (int)skins.coinsSkins.size() - lockedCoins);
+    _unlockCoinsSkinPrice = SkinPrices::CoinsSkinPrice(config.coins_skin_price, (int)skins.coinsSkins.size() - lockedCoins);
     Widgets::SetText(buyCoinsSkinPrice, std::to_string(_unlockCoinsSkinPrice));
     FillPage(chestsSkinsPage, skins.chestSkins);
     int held = std::min(UserProgress::Instance().KeysCount(), (int)keys.size());
@@ -136,7 +136,7 @@ void CustomizeScreen::Hide() {
 
 void CustomizeScreen::Update() {
     const OrvexGameConfig& config = OrvexApp::GameConfig();
-    if (auto label = SkinPrices::AdvertCooldownLabel(config, Time::timeAsDouble, _lastTimeRewardedSkinAdWasWatched)) {
+    if (auto label = SkinPrices::AdvertCooldownLabel(config.rewarded_skin_ad_interval, Time::timeAsDouble, _lastTimeRewardedSkinAdWasWatched)) {
         if (watchAdSkinButton) watchAdSkinButton->SetInteractable(false);
         Widgets::SetText(rewatchAdButtonText, *label);
     } else {

@@ -32,10 +32,10 @@ void GiftBox::InitGift() {
     Widgets::SetActive(skinReward, false);
     const OrvexGameConfig& config = OrvexApp::GameConfig();
     int opened = UserProgress::Instance().GiftOpenCount();
-    _coinsCount = GiftRules::Coins(config, opened);
+    _coinsCount = GiftRules::Coins(config.gift_coins_count, config.gift_coins_add_each_time, opened);
     Widgets::SetText(coinsCountText, std::to_string(_coinsCount));
     _skin = nullptr;
-    if (GiftRules::OffersSkin(config, opened, Random::Range(0, 100))) {
+    if (GiftRules::OffersSkin(opened, Random::Range(0, 100), config.gift_skin_probability)) {
         _skin = SkinsManager::Instance().GetRandomLockedRewardedSkin();
         if (_skin && skinReward) SkinIcons::Apply(*_skin, *skinReward);
     }

@@ -149,7 +149,7 @@ void LevelCompleted::Reveal() {
         ShowControl(chestRoomButton);
         return;
     }
-    int price = SkinPrices::CoinsSkinPrice(config, skins.GetUnlockedCoinsSkinsCount());
+    int price = SkinPrices::CoinsSkinPrice(config.coins_skin_price, skins.GetUnlockedCoinsSkinsCount());
     if (skins.GetLockedCoinsSkinsCount() > 0 && store.Coins() >= price) {
         Widgets::SetText(buyCoinsSkinPrice, std::to_string(price));
         ShowControl(BuyCoinsNewSkin);

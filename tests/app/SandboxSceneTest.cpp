@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include "../platform/EngineTest.h"
 #include "app/GameApp.h"
 #include "app/SandboxController.h"
@@ -11,7 +10,7 @@ namespace {
 // Presses the sandbox keys on chosen frames, as a player would.
 class KeyScript : public InputSource {
 public:
-    std::vector<std::pair<int, int>> keys;  // frame, SDL key code
+    std::vector<std::pair<int, Key>> keys;  // frame, key
     void Poll(int frame) override {
         for (auto [f, k] : keys)
             if (f == frame) Input::PushKey(k);
@@ -36,7 +35,7 @@ protected:
 
 TEST_F(SandboxSceneTest, TheTapFillsTheContainerAndTheKeysSwitchSkinModeAndReset) {
     KeyScript script;
-    script.keys = {{301, SDLK_s}, {302, SDLK_c}, {400, SDLK_r}};
+    script.keys = {{301, Key::S}, {302, Key::C}, {400, Key::R}};
     App::Instance().SetInputSource(&script);
     AsyncOperation op = SceneManager::LoadSceneAsync("Sandbox");
     Frames(300);

@@ -2,7 +2,7 @@
 #include <set>
 #include <utility>
 #include "drawing/MeshToPolygon2DCollider.h"
-#include "drawing/Utils.h"
+#include "common/UtilsGeometry.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/LineRenderer.h"

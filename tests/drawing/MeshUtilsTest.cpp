@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "drawing/MeshUtils.h"
-#include "drawing/Utils.h"
+#include "common/UtilsGeometry.h"
 #include "platform/render/Mesh.h"
 
 namespace {

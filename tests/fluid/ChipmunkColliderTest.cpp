@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 #include "FluidTest.h"
-#include "drawing/Utils.h"
+#include "common/UtilsGeometry.h"
 #include "fluid/ChipmunkCollider.h"
 #include "fluid/FluidCollider.h"
 #include "fluid/Ground.h"
@@ -122,6 +122,30 @@ INSTANTIATE_TEST_SUITE_P(Outlines, PolygonExportTest,
                                  if (!std::isalnum((unsigned char)ch)) ch = '_';
                              return n;
                          });
+
+TEST_F(ChipmunkColliderTest, AnOutlineThatCannotBeCutIsReportedByNameAndExportsNothing) {
+    std::vector<std::string> warnings;
+    Log::SetQuiet(true);
+    Log::SetListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Warning) warnings.push_back(line);
+    });
+    GameObject* o = Object({0, 0}, 0, {1, 1, 1});
+    o->name = "Bow tie";
+    // The outline crosses itself, so no ear can be cut.
+    o->AddComponent<PolygonCollider2D>()->SetPoints({{-10, -10}, {10, 10}, {10, -10}, {-10, 10}});
+    auto* exporter = o->AddComponent<ChipmunkCollider>();
+    o->SetActive(true);
+    Frames(1);
+    Log::SetListener(nullptr);
+    Log::SetQuiet(false);
+
+    EXPECT_TRUE(exporter->gizmoPolygons().empty());
+    EXPECT_TRUE(o->activeSelf()) << "the object stays as it was";
+    // The engine's collider warns for itself; the export adds one line of its own.
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) { return w.rfind("Bow tie: the collider outline cannot be cut", 0) == 0; }),
+              1);
+}
 
 TEST_F(ChipmunkColliderTest, CircleRadiusTakesTheLargerScaleAndTheOffsetStaysUnscaled) {
     GameObject* o = Object({0, 0}, 0, {3, 1, 1});
@@ -318,6 +342,7 @@ TEST_F(ChipmunkColliderTest, FluidColliderRemembersThePolygon) {
 TEST_F(ChipmunkColliderTest, GroundGetsAShadowBehindItAndExportsItself) {
     std::vector<std::string> lines;
     Log::SetListener([&](LogLevel, const std::string& line) { lines.push_back(line); });
+    Log::SetDebug(true);  // "added shadow" is a diagnostic
     GameObject* level = GameObject::Create("Level");
     GameObject* o = Object({10, -40}, 0, {1, 1, 1});
     o->name = "Ground";
@@ -329,6 +354,7 @@ TEST_F(ChipmunkColliderTest, GroundGetsAShadowBehindItAndExportsItself) {
     ground->shadowMaterial = std::make_shared<Material>(nullptr);
     o->SetActive(true);
     Frames(2);
+    Log::SetDebug(false);
 
     EXPECT_FLOAT_EQ(o->transform()->position().z, 22);
     ASSERT_EQ(level->transform()->childCount(), 2);

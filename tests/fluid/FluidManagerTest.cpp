@@ -278,11 +278,16 @@ TEST_F(FluidManagerTest, BadSettingsLeaveADisabledEmptyLiquidAndSayWhere) {
     EXPECT_EQ(fluid->AddParticle({0, 0}, {0, 0}, 0, true), -1);
 }
 
-TEST_F(FluidManagerTest, SolverDebugTextIsLoggedInYellow) {
+TEST_F(FluidManagerTest, ModuleTextIsLoggedAsPlainDebugLines) {
     std::vector<std::string> lines;
     Log::SetQuiet(true);
-    Log::SetListener([&](LogLevel, const std::string& line) { lines.push_back(line); });
+    Log::SetListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Debug) lines.push_back(line);
+    });
+    FluidPlugin::OnDebugCallback("hidden while debug logging is off", 33);
+    Log::SetDebug(true);
     FluidPlugin::OnDebugCallback("pairs: 12 (more)", 9);
     FluidPlugin::OnDebugCallback(nullptr, 4);
-    EXPECT_EQ(lines, (std::vector<std::string>{"<color='yellow'>pairs: 12</color>", "<color='yellow'></color>"}));
+    Log::SetDebug(false);
+    EXPECT_EQ(lines, (std::vector<std::string>{"fluid module: pairs: 12", "fluid module: "}));
 }

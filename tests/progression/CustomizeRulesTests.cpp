@@ -9,14 +9,14 @@
 namespace {
 
 TEST(SkinPrices, CoinsSkinPriceRisesWithEveryUnlock) {
-    OrvexGameConfig config;
-    EXPECT_EQ(SkinPrices::CoinsSkinPrice(config, 0), 0);
-    EXPECT_EQ(SkinPrices::CoinsSkinPrice(config, 3), 600);
-    EXPECT_EQ(SkinPrices::CoinsSkinPrice(config, 4), 800);
+    const int step = OrvexGameConfig{}.coins_skin_price;  // 200
+    EXPECT_EQ(SkinPrices::CoinsSkinPrice(step, 0), 0);
+    EXPECT_EQ(SkinPrices::CoinsSkinPrice(step, 3), 600);
+    EXPECT_EQ(SkinPrices::CoinsSkinPrice(step, 4), 800);
 }
 
 TEST(SkinPrices, AdvertCooldownCountsDownThenFrees) {
-    OrvexGameConfig config;  // 3600 s
+    const int interval = OrvexGameConfig{}.rewarded_skin_ad_interval;  // 3600 s
     struct Case { double now, last; std::optional<std::string> label; };
     const Case cases[] = {
         {100.0, 100.0, "59:59"},        // right after asking: clamped to interval − 1
@@ -26,9 +26,8 @@ TEST(SkinPrices, AdvertCooldownCountsDownThenFrees) {
         {3699.6, 100.0, std::nullopt},  // rounds to 3600 elapsed
         {0.0, -10000.0, std::nullopt},  // never watched since launch
     };
-    for (const Case& c : cases) EXPECT_EQ(SkinPrices::AdvertCooldownLabel(config, c.now, c.last), c.label) << c.now;
-    config.rewarded_skin_ad_interval = 90;
-    EXPECT_EQ(SkinPrices::AdvertCooldownLabel(config, 0, 0), "01:29");
+    for (const Case& c : cases) EXPECT_EQ(SkinPrices::AdvertCooldownLabel(interval, c.now, c.last), c.label) << c.now;
+    EXPECT_EQ(SkinPrices::AdvertCooldownLabel(90, 0, 0), "01:29");
 }
 
 TEST(SkinChoosing, HopsSlowDownNeverRepeatAndBlinkOnTheChoice) {

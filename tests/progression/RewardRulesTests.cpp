@@ -11,32 +11,30 @@
 namespace {
 
 TEST(GiftRules, CoinsGrowWithEveryGiftOpened) {
-    OrvexGameConfig config;
+    OrvexGameConfig config;  // the shipped defaults
     const std::pair<int, int> cases[] = {{0, 500}, {1, 550}, {2, 600}, {10, 1000}};
-    for (auto [opened, coins] : cases) EXPECT_EQ(GiftRules::Coins(config, opened), coins) << opened;
-    config.gift_coins_count = 100;
-    config.gift_coins_add_each_time = 0;
-    EXPECT_EQ(GiftRules::Coins(config, 7), 100);
+    for (auto [opened, coins] : cases)
+        EXPECT_EQ(GiftRules::Coins(config.gift_coins_count, config.gift_coins_add_each_time, opened), coins) << opened;
+    EXPECT_EQ(GiftRules::Coins(100, 0, 7), 100);
 }
 
 TEST(GiftRules, FirstGiftAlwaysOffersASkinSecondNeverLaterWithTheChance) {
-    OrvexGameConfig config;  // 30 %
+    const int percent = OrvexGameConfig{}.gift_skin_probability;  // 30
     Random::InitState(1234);
     const int draws = 20000;
     std::map<int, int> skins;
     for (int opened : {0, 1, 2, 5}) {
-        for (int i = 0; i < draws; ++i) skins[opened] += GiftRules::OffersSkin(config, opened, Random::Range(0, 100));
+        for (int i = 0; i < draws; ++i) skins[opened] += GiftRules::OffersSkin(opened, Random::Range(0, 100), percent);
     }
     EXPECT_EQ(skins[0], draws);
     EXPECT_EQ(skins[1], 0);
     for (int opened : {2, 5}) EXPECT_NEAR(skins[opened] / double(draws), 0.30, 0.015) << opened;
 
     // The edges of the roll: below the probability wins.
-    EXPECT_TRUE(GiftRules::OffersSkin(config, 2, 29));
-    EXPECT_FALSE(GiftRules::OffersSkin(config, 2, 30));
-    config.gift_skin_probability = 0;
-    EXPECT_TRUE(GiftRules::OffersSkin(config, 0, 99));
-    EXPECT_FALSE(GiftRules::OffersSkin(config, 3, 0));
+    EXPECT_TRUE(GiftRules::OffersSkin(2, 29, percent));
+    EXPECT_FALSE(GiftRules::OffersSkin(2, 30, percent));
+    EXPECT_TRUE(GiftRules::OffersSkin(0, 99, 0));
+    EXPECT_FALSE(GiftRules::OffersSkin(3, 0, 0));
 }
 
 TEST(ChestRewards, CoinsAreMultiplesOfFiveSpreadEvenlyOverTheRange) {
@@ -44,7 +42,7 @@ TEST(ChestRewards, CoinsAreMultiplesOfFiveSpreadEvenlyOverTheRange) {
     Random::InitState(99);
     std::map<int, int> seen;
     const int draws = 18000;
-    for (int i = 0; i < draws; ++i) ++seen[ChestRewards::DrawCoins(config)];
+    for (int i = 0; i < draws; ++i) ++seen[ChestRewards::DrawCoins(config.chest_coins_min, config.chest_coins_max)];
     std::vector<int> values;
     for (auto [value, count] : seen) {
         values.push_back(value);
@@ -57,18 +55,14 @@ TEST(ChestRewards, ARemoteMinimumBelowFiveIsRaisedAndLoggedOnce) {
     std::vector<std::string> lines;
     Log::SetQuiet(true);
     Log::SetListener([&](LogLevel, const std::string& l) { lines.push_back(l); });
-    OrvexGameConfig config;
-    config.chest_coins_min = 0;
-    config.chest_coins_max = 10;
     Random::InitState(7);
     for (int i = 0; i < 2000; ++i) {
-        int coins = ChestRewards::DrawCoins(config);
+        int coins = ChestRewards::DrawCoins(0, 10);
         ASSERT_GE(coins, 5);
         ASSERT_EQ(coins % 5, 0);
     }
-    EXPECT_EQ(ChestRewards::CoinsMin(config), 5);
-    config.chest_coins_min = 12;
-    EXPECT_EQ(ChestRewards::CoinsMin(config), 12);
+    EXPECT_EQ(ChestRewards::CoinsMin(-3), 5);
+    EXPECT_EQ(ChestRewards::CoinsMin(12), 12);
     Log::SetListener(nullptr);
     Log::SetQuiet(false);
     ASSERT_EQ(lines.size(), 1u);

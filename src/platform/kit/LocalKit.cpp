@@ -48,7 +48,7 @@ void LocalKit::Start(const KitConfig& config) {
         Log::Warning("kit: {}; texts fall back to their keys", error);
     }
     // The keys are secrets: say only whether they are there.
-    Log::Info("kit: starting (app key {}, attribution key {})", config.appKey.empty() ? "missing" : "set",
+    Log::Debug("kit: starting (app key {}, attribution key {})", config.appKey.empty() ? "missing" : "set",
               config.attributionApiKey.empty() ? "missing" : "set");
 }
 

@@ -249,7 +249,7 @@ bool Graphics::available() { return Window::contextAlive(); }
 
 void Graphics::RenderFrame() {
     State& s = S();
-    if (available()) {
+    if (available() && App::Instance().renderThisFrame()) {
         s.drawCalls = 0;
         s.blendKnown = false;
         glDisable(GL_DEPTH_TEST);

@@ -1,5 +1,6 @@
 #include "platform/runtime/App.h"
-#include <SDL.h>
+#include <algorithm>
+#include <thread>
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
@@ -23,6 +24,7 @@ void App::NotifyPause(bool paused) {
 
 bool App::Init(const AppOptions& options) {
     _options = options;
+    _started = std::chrono::steady_clock::now();
     _quit = false;
     _exitCode = 0;
     Random::InitState(options.seed);
@@ -42,10 +44,11 @@ bool App::Init(const AppOptions& options) {
 }
 
 void App::RunFrame(float dt) {
-    Time::Advance(dt, _window ? SDL_GetTicks() / 1000.0f : Time::realtimeSinceStartup + dt);
+    Time::Advance(dt, _window ? std::chrono::duration<float>(std::chrono::steady_clock::now() - _started).count()
+                              : Time::realtimeSinceStartup + dt);
     Input::BeginFrame();
     if (_inputSource) _inputSource->Poll(Time::frameCount);
-    if (_window) PollDevice();
+    if (_window && !_window->PollEvents([this](bool paused) { NotifyPause(paused); })) Quit();
     for (size_t p = (size_t)FramePhase::Input; p < (size_t)FramePhase::Count; ++p) {
         if (p == (size_t)FramePhase::Routines) RoutineScheduler::ResumeFrame();
         if (p == (size_t)FramePhase::EndOfFrame) {
@@ -57,70 +60,32 @@ void App::RunFrame(float dt) {
     }
 }
 
-void App::PollDevice() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT: Quit(); break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) _window->DrawableSize(Screen::width, Screen::height);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) NotifyPause(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) NotifyPause(false);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: {
-            if (e.type == SDL_MOUSEMOTION && !(e.motion.state & SDL_BUTTON_LMASK)) break;
-            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
-            if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) break;  // touches come below
-            int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
-            int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-            int ww, wh, dw, dh;
-            SDL_GetWindowSize((SDL_Window*)_window->sdlWindow(), &ww, &wh);
-            _window->DrawableSize(dw, dh);
-            float sx = ww > 0 ? (float)dw / ww : 1, sy = wh > 0 ? (float)dh / wh : 1;
-            PointerEvent::Kind kind = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Press
-                                      : e.type == SDL_MOUSEBUTTONUP ? PointerEvent::Kind::Release
-                                                                     : PointerEvent::Kind::Drag;
-            Input::Push({kind, {x * sx, (float)dh - y * sy}});
-            Input::SetTouchCount(kind == PointerEvent::Kind::Release ? 0 : 1);
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION: {
-            PointerEvent::Kind kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Press
-                                      : e.type == SDL_FINGERUP ? PointerEvent::Kind::Release
-                                                               : PointerEvent::Kind::Drag;
-            Input::Push({kind, {e.tfinger.x * Screen::width, (1 - e.tfinger.y) * Screen::height}});
-            Input::SetTouchCount(SDL_GetNumTouchFingers(e.tfinger.touchId));
-            break;
-        }
-        case SDL_KEYDOWN:
-            if (!e.key.repeat) Input::PushKey(e.key.keysym.sym);
-            break;
-        default: break;
-        }
-    }
-}
-
 int App::Run() {
-    if (_options.headless) {
-        for (int i = 0; (_options.frames < 0 || i < _options.frames) && !_quit; ++i) RunFrame(kFixedFrameTime);
-        return _exitCode;
-    }
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!_quit) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = (float)(now - last) / (float)SDL_GetPerformanceFrequency();
-        last = now;
+    // One loop for both kinds of run: headless frames are exactly 1/60 s and follow each other at once;
+    // windowed frames take the time that really passed and wait out the rest of the target frame time.
+    const bool realTime = !_options.headless;
+    auto last = std::chrono::steady_clock::now();
+    for (int i = 0; (_options.frames < 0 || i < _options.frames) && !_quit; ++i) {
+        // A headless run of known length renders only its last frame, the one a screenshot keeps: the
+        // simulation never reads what was drawn, and drawing is most of a frame's time offscreen.
+        _renderThisFrame = realTime || _options.frames < 0 || i == _options.frames - 1;
+        const auto now = std::chrono::steady_clock::now();
         // A stall (window dragged, debugger) must not become one giant simulation step.
-        if (dt > 0.1f) dt = 0.1f;
+        const float dt = realTime ? std::min(std::chrono::duration<float>(now - last).count(), 0.1f) : kFixedFrameTime;
+        last = now;
         RunFrame(dt);
-        float frame = 1.0f / (float)Time::targetFrameRate;
-        float spent = (float)(SDL_GetPerformanceCounter() - now) / (float)SDL_GetPerformanceFrequency();
-        if (spent < frame) SDL_Delay((Uint32)((frame - spent) * 1000));
+        if (realTime) {
+            const std::chrono::duration<float> frame(1.0f / (float)Time::targetFrameRate);
+            const auto spent = std::chrono::steady_clock::now() - now;
+            if (spent < frame) std::this_thread::sleep_for(frame - spent);
+        }
     }
+    if (!_renderThisFrame && _window) {
+        // Quit before the last frame: draw the frame that ended the run, so a screenshot still shows it.
+        _renderThisFrame = true;
+        for (size_t i = 0; i < _hooks[(size_t)FramePhase::Render].size(); ++i) _hooks[(size_t)FramePhase::Render][i]();
+    }
+    _renderThisFrame = true;
     return _exitCode;
 }
 
@@ -134,6 +99,7 @@ void App::Reset() {
     _pauseListeners.clear();
     _inputSource = nullptr;
     _window.reset();
+    _renderThisFrame = true;
     _quit = false;
     _exitCode = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@ enum class FramePhase { Input, SceneLoads, Physics, Update, Routines, Tweens, La
 
 struct AppOptions {
     bool headless = true;
-    int frames = -1;              ///< headless: frames to run; -1 runs until Quit
+    int frames = -1;              ///< frames to run; -1 runs until Quit
     uint32_t seed = 0;
     bool offscreenRender = false; ///< headless with a GL context (screenshots, render tests)
     int width = 540, height = 960;
@@ -38,7 +39,7 @@ public:
 
     /// Opens the window (or the offscreen context) as the options say. False with a log line on failure.
     bool Init(const AppOptions& options);
-    /// Runs frames until Quit, or until the headless frame count is reached. Returns the exit code.
+    /// Runs frames until Quit, or until the frame count is reached. Returns the exit code.
     int Run();
     /// One frame of `dt` seconds (headless uses exactly 1/60).
     void RunFrame(float dt);
@@ -54,14 +55,18 @@ public:
 
     static constexpr float kFixedFrameTime = 1.0f / 60.0f;
 
-private:
-    void PollDevice();
+    /// False on the frames a headless run of known length does not draw (all but its last; a run that
+    /// quits early draws its final frame once it ends); render hooks skip their drawing then.
+    bool renderThisFrame() const { return _renderThisFrame; }
 
+private:
     AppOptions _options;
     std::array<std::vector<Hook>, (size_t)FramePhase::Count> _hooks;
     std::vector<std::function<void(bool)>> _pauseListeners;
     std::unique_ptr<Window> _window;
     InputSource* _inputSource = nullptr;
+    std::chrono::steady_clock::time_point _started = std::chrono::steady_clock::now();
+    bool _renderThisFrame = true;
     bool _quit = false;
     int _exitCode = 0;
 };

@@ -1,7 +1,7 @@
 #include "platform/runtime/Input.h"
 #include <algorithm>
 
-bool Input::GetKeyDown(int keycode) { return std::find(_keys.begin(), _keys.end(), keycode) != _keys.end(); }
+bool Input::GetKeyDown(Key key) { return std::find(_keys.begin(), _keys.end(), key) != _keys.end(); }
 
 void Input::BeginFrame() {
     _pressedThisFrame = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+#include "platform/runtime/Key.h"
 #include "platform/runtime/MathTypes.h"
 
 /// One pointer change; positions are pixels from the lower-left corner of the screen.
@@ -28,13 +29,13 @@ public:
     static int touchCount() { return _touchCount; }
     /// This frame's pointer events in arrival order.
     static const std::vector<PointerEvent>& events() { return _events; }
-    /// SDL key codes pressed this frame.
-    static bool GetKeyDown(int keycode);
+    /// Whether the key went down this frame.
+    static bool GetKeyDown(Key key);
 
     // Fed by the frame loop (device or InputSource).
     static void BeginFrame();
     static void Push(const PointerEvent& e);
-    static void PushKey(int keycode) { _keys.push_back(keycode); }
+    static void PushKey(Key key) { _keys.push_back(key); }
     static void SetTouchCount(int n) { _touchCount = n; }
     static void Reset();
 
@@ -43,5 +44,5 @@ private:
     static inline Vec2 _position;
     static inline int _touchCount = 0;
     static inline std::vector<PointerEvent> _events;
-    static inline std::vector<int> _keys;
+    static inline std::vector<Key> _keys;
 };

@@ -7,6 +7,7 @@ bool g_quiet = false;
 Log::Listener g_listener;
 const char* Prefix(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug: return "debug: ";
     case LogLevel::Warning: return "warning: ";
     case LogLevel::Error: return "error: ";
     default: return "";

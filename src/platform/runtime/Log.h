@@ -3,14 +3,18 @@
 #include <string>
 #include <fmt/format.h>
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 /// The engine's log: every line goes to stderr and, once a file is opened, to the log file in the data folder.
+/// Debug lines (diagnostics for developers) are dropped unless debug logging is on.
 class Log {
 public:
     using Listener = std::function<void(LogLevel, const std::string&)>;
 
     static void Write(LogLevel level, const std::string& line);
+    template <class... A> static void Debug(fmt::format_string<A...> f, A&&... a) {
+        if (_debug) Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A> static void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
     template <class... A> static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
     template <class... A> static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
@@ -22,4 +26,10 @@ public:
     static void SetListener(Listener listener);
     /// Stops lines reaching stderr (tests that provoke errors on purpose).
     static void SetQuiet(bool quiet);
+    /// Lets debug lines through (off by default).
+    static void SetDebug(bool on) { _debug = on; }
+    static bool debugEnabled() { return _debug; }
+
+private:
+    static inline bool _debug = false;
 };

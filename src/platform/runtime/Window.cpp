@@ -1,6 +1,28 @@
 #include "platform/runtime/Window.h"
 #include <SDL.h>
 #include <cstdlib>
+#include "platform/runtime/Input.h"
+#include "platform/runtime/Screen.h"
+
+namespace {
+Key Translate(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return (Key)((int)Key::A + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9) return DigitKey(code - SDLK_0);
+    if (code >= SDLK_F1 && code <= SDLK_F12) return (Key)((int)Key::F1 + (code - SDLK_F1));
+    switch (code) {
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: return Key::Return;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return Key::Unknown;
+    }
+}
+} // namespace
 
 Window::~Window() {
     if (_context) {
@@ -16,6 +38,14 @@ bool Window::Open(int width, int height, bool offscreen, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("SDL video: ") + SDL_GetError();
         return false;
+    }
+    if (!offscreen) {
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            if (error) *error = "no display (SDL found only its \"" + driver + "\" video driver); use --headless";
+            return false;
+        }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -42,3 +72,52 @@ bool Window::Open(int width, int height, bool offscreen, std::string* error) {
 void Window::Swap() { SDL_GL_SwapWindow((SDL_Window*)_window); }
 
 void Window::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize((SDL_Window*)_window, &w, &h); }
+
+bool Window::PollEvents(const std::function<void(bool)>& onPause) {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) DrawableSize(Screen::width, Screen::height);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) onPause(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) onPause(false);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            if (e.type == SDL_MOUSEMOTION && !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+            if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) break;  // touches come below
+            int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+            int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+            int ww, wh, dw, dh;
+            SDL_GetWindowSize((SDL_Window*)_window, &ww, &wh);
+            DrawableSize(dw, dh);
+            float sx = ww > 0 ? (float)dw / ww : 1, sy = wh > 0 ? (float)dh / wh : 1;
+            PointerEvent::Kind kind = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Press
+                                      : e.type == SDL_MOUSEBUTTONUP ? PointerEvent::Kind::Release
+                                                                     : PointerEvent::Kind::Drag;
+            Input::Push({kind, {x * sx, (float)dh - y * sy}});
+            Input::SetTouchCount(kind == PointerEvent::Kind::Release ? 0 : 1);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            PointerEvent::Kind kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Press
+                                      : e.type == SDL_FINGERUP ? PointerEvent::Kind::Release
+                                                               : PointerEvent::Kind::Drag;
+            Input::Push({kind, {e.tfinger.x * Screen::width, (1 - e.tfinger.y) * Screen::height}});
+            Input::SetTouchCount(SDL_GetNumTouchFingers(e.tfinger.touchId));
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) Input::PushKey(Translate(e.key.keysym.sym));
+            break;
+        default: break;
+        }
+    }
+    return open;
+}

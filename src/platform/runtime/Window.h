@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 /// An SDL window with an OpenGL ES 3.0 context. With the offscreen driver the same code gives an EGL
@@ -7,13 +8,18 @@
 class Window {
 public:
     ~Window();
-    /// False with `error` set when SDL video or the GL context cannot be created.
+    /// False with `error` set when SDL video or the GL context cannot be created, or when a visible window
+    /// is asked for and there is no display (SDL would fall back to a driver that shows nothing).
     bool Open(int width, int height, bool offscreen, std::string* error);
     void Swap();
     void* glContext() const { return _context; }
     void* sdlWindow() const { return _window; }
     /// Current drawable size in pixels.
     void DrawableSize(int& w, int& h) const;
+    /// Takes the window system's pending events: pointer, touch and key events go to Input, a resize to
+    /// Screen, focus changes to `onPause` (true when the window loses focus or is minimised). False when
+    /// the player asked to close the window.
+    bool PollEvents(const std::function<void(bool)>& onPause);
 
     /// Moves on whenever a GL context is made or destroyed: GPU objects made under an older value
     /// belong to a dead context and are forgotten, not deleted. Odd while a context is alive.

@@ -3,9 +3,8 @@
 
 namespace {
 std::array<std::string, 32>& Names() {
-    // The engine's built-in layers, then the game's: line colliders and the item layers.
-    static std::array<std::string, 32> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-                                                "Colliders", "Flies", "Coins", "Keys", "Wind", "Ground"};
+    // The engine's built-in layers; the game names the others with Define.
+    static std::array<std::string, 32> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
     return names;
 }
 } // namespace

@@ -2,7 +2,8 @@
 #include <string>
 #include <initializer_list>
 
-/// The 32 named object layers. "Default" is 0; the game's own layers are defined at start.
+/// The 32 named object layers. The engine names its built-ins ("Default" is 0, "Ignore Raycast" 2, "UI" 5);
+/// the game names its own with Define before it loads a scene.
 class LayerMask {
 public:
     /// -1 when no layer has that name.

@@ -7,7 +7,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneWorld.h"
-#include "platform/system/Assets.h"
 #include "platform/system/Files.h"
 
 namespace {
@@ -43,9 +42,7 @@ bool SceneManager::Build(Scene& scene, std::string* error) {
         it->second(scene);
         return true;
     }
-    std::vector<std::string> folders = g_folders;
-    if (folders.empty()) folders = {Assets::Path("scenes"), Assets::Path("levels"), Assets::Path("screens")};
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : g_folders) {
         std::string path = folder + "/" + scene.name() + ".json";
         if (Files::Exists(path)) return SceneLoader::LoadFile(path, scene, error);
     }

@@ -16,7 +16,7 @@ public:
     using Builder = std::function<void(Scene&)>;
 
     static void RegisterBuilder(const std::string& name, Builder builder);
-    /// Folders searched for "<name>.json", in order (defaults: assets/scenes, assets/levels, assets/screens).
+    /// Folders searched for "<name>.json", in order; none until the game sets them.
     static void SetSearchFolders(std::vector<std::string> folders);
 
     static AsyncOperation LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);

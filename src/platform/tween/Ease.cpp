@@ -34,6 +34,9 @@ float EaseInOutExpo(float t) {
     return t < 0.5f ? std::exp2(20 * t - 10) * 0.5f : (2 - std::exp2(10 - 20 * t)) * 0.5f;
 }
 
+float EaseInPower(float t, float rate) { return (float)std::pow((double)t, (double)rate); }
+float EaseOutPower(float t, float rate) { return (float)std::pow((double)t, 1.0 / (double)rate); }
+
 float EaseInBack(float t, float s) { return t * t * ((s + 1) * t - s); }
 float EaseOutBack(float t, float s) {
     float u = t - 1;

@@ -36,6 +36,9 @@ float EaseOutBack(float t, float overshoot = kBackOvershoot);
 float EaseInOutBack(float t, float overshoot = kBackOvershoot);
 float EaseOutElastic(float t);
 float EaseOutBounce(float t);
+/// t to the power `rate` (rate > 1 starts slowly), and its mirror t to the power 1 / rate.
+float EaseInPower(float t, float rate);
+float EaseOutPower(float t, float rate);
 
 /// The curve `ease` at t; `overshoot` is read by the back curves only.
 float EvaluateEase(Ease ease, float t, float overshoot = kBackOvershoot);

@@ -16,6 +16,10 @@ class PhysicsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // Layers of the kind a game names, for the layer filters and scene files.
+        LayerMask::Define(8, "Colliders");
+        LayerMask::Define(9, "Flies");
+        LayerMask::Define(10, "Coins");
         Physics2D::Reset();
         Physics2D::Install();
         SceneManager::CreateScene("physics");

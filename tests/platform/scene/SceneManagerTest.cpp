@@ -4,6 +4,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/LayerMask.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -42,6 +43,7 @@ protected:
         EngineTest::SetUp();
         ComponentRegistry::Register<Tap>("Tap");
         SceneManager::SetSearchFolders({std::string(POURLINE_TEST_DATA_DIR) + "/scenes"});
+        LayerMask::Define(8, "Colliders");  // a layer the test scenes name, as a game would
         SceneManager::RegisterBuilder("main", [](Scene& s) { s.CreateObject("Game"); });
         SceneManager::RegisterBuilder("level", [](Scene& s) { s.CreateObject("Level")->AddComponent<Tap>(); });
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
-#include "drawing/Utils.h"
+#include "common/UtilsGizmo.h"
+#include "common/UtilsSprite.h"
+#include "common/UtilsUi.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/RoutineScheduler.h"

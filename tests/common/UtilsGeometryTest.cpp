@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <vector>
-#include "drawing/Utils.h"
+#include "common/UtilsEase.h"
+#include "common/UtilsGeometry.h"
+#include "common/UtilsRandom.h"
 
 namespace {
 using Poly = std::vector<Vec2>;

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stb_image_write.h>
-#include "drawing/Utils.h"
+#include "common/UtilsTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/runtime/Log.h"
 #include "platform/system/Files.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string>
-#include "drawing/Utils.h"
+#include "common/UtilsMoney.h"
 
 namespace {
 struct Case {

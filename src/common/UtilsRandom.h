@@ -1,0 +1,24 @@
+#pragma once
+#include <iterator>
+#include <span>
+#include <utility>
+#include "platform/runtime/Random.h"
+
+/// Random choices from the engine's generator.
+namespace Utils {
+/// True in `percent` of the calls: an integer drawn from [0, 100) is below `percent`.
+bool probability(float percent);
+/// An index drawn by weight (as a float); the last index when nothing matched.
+float Choose(std::span<const float> probs);
+/// Fisher–Yates from the end; `rng.Next(n)` gives an integer in [0, n).
+template <class Rng, class List> void Shuffle(Rng& rng, List& list) {
+    for (int i = (int)std::size(list) - 1; i >= 1; --i) {
+        int k = rng.Next(i + 1);
+        std::swap(list[i], list[k]);
+    }
+}
+/// The engine's shared generator in the shape Shuffle expects.
+struct EngineRng {
+    int Next(int maxExclusive) { return Random::Range(0, maxExclusive); }
+};
+} // namespace Utils

@@ -1,0 +1,121 @@
+#include <SDL.h>
+#include <string>
+#include <vector>
+#include "../EngineTest.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraListener.h"
+#include "platform/render/Graphics.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Window.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+namespace {
+// Counts the frames its camera really rendered.
+class RenderCounter : public ComponentOf<RenderCounter>, public CameraListener {
+public:
+    std::vector<int> frames;
+    void OnPreRender(Camera&) override { frames.push_back(Time::frameCount); }
+};
+
+class WindowTest : public EngineTest {
+protected:
+    // The test programs run with SDL's offscreen driver, which is what SDL falls back to without a display.
+    bool OpenOffscreen(AppOptions o) {
+        o.headless = true;
+        o.offscreenRender = true;
+        o.width = 32;
+        o.height = 32;
+        Log::SetQuiet(true);
+        const bool ok = App::Instance().Init(o) && Graphics::available();
+        Log::SetQuiet(false);
+        return ok;
+    }
+    void TearDown() override {
+        Graphics::Shutdown();
+        EngineTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(WindowTest, AVisibleWindowWithoutADisplayFailsAtOnceAndSaysWhatToDo) {
+    Window window;
+    std::string error;
+    EXPECT_FALSE(window.Open(32, 32, false, &error));
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_FALSE(Window::contextAlive());
+}
+
+TEST_F(WindowTest, AHeadlessRunOfKnownLengthRendersOnlyItsLastFrame) {
+    AppOptions o;
+    o.frames = 5;
+    if (!OpenOffscreen(o)) GTEST_SKIP() << "no GL context here";
+    Graphics::Install();
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->AddComponent<Camera>();
+    RenderCounter* counter = cameraObject->AddComponent<RenderCounter>();
+    int frames = 0;
+    App::Instance().AddHook(FramePhase::Update, [&] { ++frames; });
+    EXPECT_EQ(App::Instance().Run(), 0);
+    EXPECT_EQ(frames, 5) << "every frame still simulates";
+    EXPECT_EQ(counter->frames, (std::vector<int>{Time::frameCount}));
+    // Frames driven one by one (render tests, benches) all render.
+    App::Instance().RunFrame(App::kFixedFrameTime);
+    EXPECT_EQ(counter->frames.size(), 2u);
+}
+
+TEST_F(WindowTest, AHeadlessRunThatQuitsEarlyStillDrawsItsFinalFrame) {
+    AppOptions o;
+    o.frames = 10;
+    if (!OpenOffscreen(o)) GTEST_SKIP() << "no GL context here";
+    Graphics::Install();
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->AddComponent<Camera>();
+    RenderCounter* counter = cameraObject->AddComponent<RenderCounter>();
+    App::Instance().AddHook(FramePhase::Update, [] {
+        if (Time::frameCount == 3) App::Instance().Quit();
+    });
+    EXPECT_EQ(App::Instance().Run(), 0);
+    EXPECT_EQ(counter->frames, (std::vector<int>{3}));
+}
+
+TEST_F(WindowTest, KeyEventsArriveAsTheEnginesKeysAndClosingEndsTheRun) {
+    if (!OpenOffscreen({})) GTEST_SKIP() << "no GL context here";
+    struct Case {
+        SDL_Keycode code;
+        Key expected;
+    };
+    const Case cases[] = {
+        {SDLK_s, Key::S},     {SDLK_a, Key::A},        {SDLK_z, Key::Z},           {SDLK_7, Key::Digit7},
+        {SDLK_TAB, Key::Tab}, {SDLK_F12, Key::F12},    {SDLK_ESCAPE, Key::Escape}, {SDLK_LEFT, Key::Left},
+    };
+    for (const Case& c : cases) {
+        Input::BeginFrame();
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.code;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        EXPECT_TRUE(App::Instance().window()->PollEvents([](bool) {}));
+        EXPECT_TRUE(Input::GetKeyDown(c.expected)) << SDL_GetKeyName(c.code);
+    }
+    // A held key's repeats are not new presses.
+    Input::BeginFrame();
+    SDL_Event held{};
+    held.type = SDL_KEYDOWN;
+    held.key.keysym.sym = SDLK_r;
+    held.key.repeat = 1;
+    SDL_PushEvent(&held);
+    App::Instance().window()->PollEvents([](bool) {});
+    EXPECT_FALSE(Input::GetKeyDown(Key::R));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    int frames = 0;
+    App::Instance().AddHook(FramePhase::Update, [&] { ++frames; });
+    App::Instance().RunFrame(App::kFixedFrameTime);
+    EXPECT_TRUE(App::Instance().quitRequested());
+    EXPECT_EQ(App::Instance().Run(), 0);
+    EXPECT_EQ(frames, 1) << "a closed window runs no more frames";
+}
