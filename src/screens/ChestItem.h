@@ -34,7 +34,7 @@ public:
     void ShowWithAnimation();
     void OnSelect();
 
-    void Awake() override { Bind(); }
+    void Start() override { Bind(); }
 
 private:
     void Bind();

@@ -17,7 +17,6 @@
 
 void ChestRoom::Awake() {
     Instance = this;
-    Bind();
 }
 
 void ChestRoom::OnDestroy() {
@@ -50,6 +49,7 @@ void ChestRoom::Bind() {
 }
 
 void ChestRoom::Start() {
+    Bind();
     const OrvexGameConfig& c = OrvexApp::GameConfig();
     Widgets::SetText(titleText, Widgets::Localised(c.loc_chestroom));
     Widgets::SetText(bestText, Widgets::Localised(c.loc_best));
@@ -63,8 +63,10 @@ void ChestRoom::Start() {
 std::vector<ChestItem*> ChestRoom::chests() const {
     std::vector<ChestItem*> out;
     if (!allChestsContainer) return out;
+    // A chest the layout hides is not in the room.
     for (Transform* child : allChestsContainer->children())
-        if (auto* chest = child->gameObject()->GetComponent<ChestItem>()) out.push_back(chest);
+        if (auto* chest = child->gameObject()->GetComponent<ChestItem>(); chest && child->gameObject()->activeSelf())
+            out.push_back(chest);
     return out;
 }
 

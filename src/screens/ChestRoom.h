@@ -41,6 +41,7 @@ public:
     void Hide();
 
     int lockedChests() const { return _lockedChests; }
+    /// The chests shown, in layout order.
     std::vector<ChestItem*> chests() const;
 
     void Awake() override;

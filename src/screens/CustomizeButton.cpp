@@ -8,13 +8,12 @@
 #include "screens/CustomizeScreen.h"
 #include "screens/Widgets.h"
 
-void CustomizeButton::Awake() {
+void CustomizeButton::Start() {
     customize = Widgets::Find<Text>(transform(), "Text");
     attention = Widgets::FindObject(transform(), "Attention");
     if (auto* button = GetComponent<Button>()) button->AddListener([this] { OnCustomize(); });
+    Widgets::SetText(customize, Widgets::Localised(OrvexApp::GameConfig().loc_customize));
 }
-
-void CustomizeButton::Start() { Widgets::SetText(customize, Widgets::Localised(OrvexApp::GameConfig().loc_customize)); }
 
 void CustomizeButton::Update() {
     int price = SkinPrices::CoinsSkinPrice(OrvexApp::GameConfig().coins_skin_price, SkinsManager::Instance().GetUnlockedCoinsSkinsCount());

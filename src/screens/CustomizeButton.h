@@ -12,7 +12,6 @@ public:
 
     void OnCustomize();
 
-    void Awake() override;
     void Start() override;
     void Update() override;
 };

@@ -24,7 +24,6 @@ const char* const kPageNames[] = {"Coins", "Chests", "Rewarded", "Daily"};
 
 void CustomizeScreen::Awake() {
     Instance = this;
-    Bind();
 }
 
 void CustomizeScreen::OnDestroy() {
@@ -66,6 +65,7 @@ void CustomizeScreen::Bind() {
 }
 
 void CustomizeScreen::Start() {
+    Bind();
     if (_started) return;
     _started = true;
     const OrvexGameConfig& c = OrvexApp::GameConfig();

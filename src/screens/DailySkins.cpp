@@ -18,7 +18,6 @@
 
 void DailySkins::Awake() {
     Instance = this;
-    Bind();
 }
 
 void DailySkins::OnDestroy() {
@@ -36,6 +35,7 @@ void DailySkins::Bind() {
 }
 
 void DailySkins::Start() {
+    Bind();
     const OrvexGameConfig& c = OrvexApp::GameConfig();
     Widgets::SetText(titleText, Widgets::Localised(c.loc_daily_skins));
     Widgets::SetText(collectText, Widgets::Localised(c.loc_collect));

@@ -32,7 +32,7 @@ public:
     int coins() const { return _coinsCount; }
     const Skin* skin() const { return _skin; }
 
-    void Awake() override { Bind(); }
+    void Start() override { Bind(); }
 
 private:
     void Bind();

@@ -12,7 +12,6 @@
 
 void Home::Awake() {
     Instance = this;
-    Bind();
 }
 
 void Home::OnDestroy() {
@@ -35,6 +34,7 @@ void Home::Bind() {
 }
 
 void Home::Start() {
+    Bind();
     const OrvexGameConfig& c = OrvexApp::GameConfig();
     Widgets::SetText(bonusLevelText, Widgets::Localised(c.loc_bonus_level));
     Widgets::SetText(questLevelText, Widgets::Localised(c.loc_quest_level));

@@ -19,7 +19,6 @@
 
 void LevelCompleted::Awake() {
     Instance = this;
-    Bind();
 }
 
 void LevelCompleted::OnDestroy() {
@@ -73,6 +72,7 @@ void LevelCompleted::Bind() {
 }
 
 void LevelCompleted::Start() {
+    Bind();
     const OrvexGameConfig& c = OrvexApp::GameConfig();
     Widgets::SetText(tapToNextLevelText, Widgets::Localised(c.loc_tap_to_next_level));
     Widgets::SetText(winNewSkinText, Widgets::Localised(c.loc_win_new_skin));

@@ -23,7 +23,7 @@ public:
 
     const std::string& levelName() const { return _levelName; }
 
-    void Awake() override { Bind(); }
+    void Start() override { Bind(); }
 
 private:
     void Bind();

@@ -14,7 +14,6 @@ void LevelsScreen::ReadFields(FieldReader& f) { f.Read("cellsPerPage", cellsPerP
 
 void LevelsScreen::Awake() {
     Instance = this;
-    Bind();
 }
 
 void LevelsScreen::OnDestroy() {
@@ -52,6 +51,7 @@ void LevelsScreen::Init() {
         }
     }
     for (int k = 1; k < pageCount; ++k) scrollPages->AddNewPagerPage();
+    scrollPages->RebuildPages();
 }
 
 std::vector<LevelItem*> LevelsScreen::items() const {

@@ -12,7 +12,6 @@
 
 void NewSkinPopup::Awake() {
     Instance = this;
-    Bind();
 }
 
 void NewSkinPopup::OnDestroy() {
@@ -29,6 +28,7 @@ void NewSkinPopup::Bind() {
 }
 
 void NewSkinPopup::Start() {
+    Bind();
     Widgets::SetText(okText, Widgets::Localised(OrvexApp::GameConfig().loc_ok));
     Widgets::SetText(newSkinUnlockedText, Widgets::Localised(OrvexApp::GameConfig().loc_new_skin_unlocked));
 }

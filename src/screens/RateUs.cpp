@@ -29,7 +29,6 @@ std::string PercentEncoded(const std::string& s) {
 
 void RateUs::Awake() {
     Instance = this;
-    Bind();
 }
 
 void RateUs::OnDestroy() {
@@ -47,6 +46,7 @@ void RateUs::Bind() {
 }
 
 void RateUs::Start() {
+    Bind();
     const OrvexGameConfig& c = OrvexApp::GameConfig();
     Widgets::SetText(NoThanks, Widgets::Localised(c.loc_no_thanks));
     Widgets::SetText(rateText, Widgets::Localised(c.loc_rate_us));

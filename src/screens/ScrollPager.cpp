@@ -90,6 +90,13 @@ void ScrollPager::DisablePage(int index) {
     _currentPageIdx = std::min(_currentPageIdx, std::max((int)_pages.size() - 1, 0));
 }
 
+void ScrollPager::RebuildPages() {
+    _setUp = false;
+    _pages.clear();
+    _pagerPages.clear();
+    SetUp();
+}
+
 void ScrollPager::AddNewPagerPage() {
     SetUp();
     if (!pager || _pagerPages.empty()) return;

@@ -28,6 +28,8 @@ public:
     void GotoPage(int index, bool animate);
     void DisablePage(int index);
     void AddNewPagerPage();
+    /// Takes the content's pages and the dots again (after pages were added to the content).
+    void RebuildPages();
     void AddGotoPageListener(PageListener listener) { _onGotoPage.push_back(std::move(listener)); }
 
     int currentPage() const { return _currentPageIdx; }

@@ -7,7 +7,6 @@
 
 void SettingsScreen::Awake() {
     Instance = this;
-    Bind();
 }
 
 void SettingsScreen::OnDestroy() {

@@ -29,7 +29,7 @@ public:
     void UpdateRewardedCounter(float seconds);
     void OnSelect();
 
-    void Awake() override { Bind(); }
+    void Start() override { Bind(); }
     void Update() override;
 
 private:

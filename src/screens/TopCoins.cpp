@@ -16,7 +16,6 @@ struct TopCoins::FlyIn {
 
 void TopCoins::Awake() {
     Instance = this;
-    Bind();
 }
 
 void TopCoins::Bind() {
@@ -28,6 +27,7 @@ void TopCoins::Bind() {
 }
 
 void TopCoins::Start() {
+    Bind();
     Widgets::SetActive(flyingCoinTemplate, false);
     _childrenCountWithoutCoinsEffect = transform()->childCount();
 }

@@ -5,11 +5,13 @@
 #include "progression/UserProgress.h"
 #include "screens/Widgets.h"
 
-void TopKeys::Awake() {
-    Instance = this;
+void TopKeys::Awake() { Instance = this; }
+
+void TopKeys::Start() {
     keys.clear();
     for (int i = 0; i < 3; ++i)
         if (auto* key = Widgets::Find<Image>(transform(), "Key" + std::to_string(i))) keys.push_back(key);
+    Refresh();
 }
 
 void TopKeys::OnDestroy() {

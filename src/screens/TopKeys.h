@@ -16,7 +16,7 @@ public:
     void Hide();
 
     void Awake() override;
-    void Start() override { Refresh(); }
+    void Start() override;
     void Update() override { Refresh(); }
     void OnDestroy() override;
 
