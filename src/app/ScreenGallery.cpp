@@ -109,7 +109,7 @@ Routine ScreenGallery::Stage() {
     } else if (s.rfind("chest-room", 0) == 0) {
         ChestRoom::Instance->Show();
         if (s == "chest-room-after") {
-            co_await Seconds(2.5f);
+            co_await Seconds(3);
             std::vector<ChestItem*> chests = ChestRoom::Instance->chests();
             for (int i : {0, 4, 8}) {
                 chests[i]->OnSelect();

@@ -12,6 +12,7 @@ void ScrollPager::ReadFields(FieldReader& f) {
     f.ReadRef("pager", pager);
     f.Read("activePageColor", activePageColor);
     f.Read("inactivePageColor", inactivePageColor);
+    f.Read("dotSpacing", dotSpacing);
 }
 
 void ScrollPager::RemapReferences(const CloneMap& map) { Remap(pager, map); }
@@ -47,6 +48,10 @@ void ScrollPager::LayOutPages() {
         page->SetSizeDelta({width, 0});
         page->SetAnchoredPosition({i * width, 0});
     }
+    int dots = (int)_pagerPages.size();
+    for (int i = 0; i < dots; ++i)
+        if (auto* rect = _pagerPages[i]->GetComponent<RectTransform>())
+            rect->SetAnchoredPosition({(i - (dots - 1) * 0.5f) * dotSpacing, rect->anchoredPosition().y});
 }
 
 float ScrollPager::PageX(int index) const { return _pages[index]->anchoredPosition().x; }

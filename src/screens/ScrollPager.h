@@ -24,6 +24,8 @@ public:
     Transform* pager = nullptr;
     ColorF activePageColor{1, 1, 1, 1};
     ColorF inactivePageColor{1, 1, 1, 0.35f};
+    /// Distance between the centres of neighbouring dots, canvas units; the row is centred on the pager.
+    float dotSpacing = 30;
 
     void GotoPage(int index, bool animate);
     void DisablePage(int index);

@@ -33,6 +33,7 @@ void SettingsScreen::Show() {
     Widgets::SetText(retroText, store.EnableRetroCamera() ? "retro tv: on" : "retro tv: off");
     gameObject()->SetActive(true);
     Widgets::SetText(consentText, Widgets::Localised(OrvexApp::GameConfig().loc_consent));
+    Widgets::SetText(Widgets::Find<Text>(transform(), "Content/Title"), Widgets::Localised(OrvexApp::GameConfig().loc_settings));
     if (Transform* content = transform()->Find("Content")) Widgets::PopIn(content, 0.3f);
 }
 
