@@ -119,6 +119,6 @@ void BM_NeighbourSearch(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SolverFrame)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NeighbourSearch)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolverFrame)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NeighbourSearch)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -12,11 +12,13 @@ const char* CommandLine::Usage() {
            "  --seed S             seed of the random generator (default 0)\n"
            "  --screenshot OUT.png write the last frame as a PNG (headless, renders offscreen)\n"
            "  --sandbox            open the liquid sandbox instead of the game\n"
+           "  --gpu                with --sandbox: the liquid runs on the GPU (needs OpenGL ES 3.1)\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
            "  --skin-previews OUT.png  draw every skin's preview into one PNG (offscreen) and exit\n"
            "  --size WxH           window or offscreen size in pixels (default 540x960)\n"
            "  --screen NAME        show one menu or reward screen in a made-up run (--screen list names them)\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
+           "  --assets DIR         read levels, art and settings from DIR (default: assets/ beside the program)\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
            "  --debug-log          also log diagnostics (debug lines)\n"
            "  --help               show this text\n";
@@ -41,7 +43,12 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
             error = opt + " needs a value";
             return std::nullopt;
         }
-        return std::string(argv[++i]);
+        std::string v = argv[++i];
+        if (v.empty()) {
+            error = opt + " needs a value, not an empty one";
+            return std::nullopt;
+        }
+        return v;
     };
     for (; i < argc && error.empty(); ++i) {
         std::string a = argv[i];
@@ -50,6 +57,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (a == "--headless") cl.headless = true;
         else if (a == "--sandbox") cl.sandbox = true;
         else if (a == "--debug-log") cl.debugLog = true;
+        else if (a == "--gpu") cl.gpu = true;
         else if (a == "--decline-rewarded") cl.declineRewarded = true;
         else if (a == "--frames") {
             if (auto v = value(a)) {
@@ -83,6 +91,8 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
             if (auto v = value(a)) cl.screen = *v;
         } else if (a == "--data-dir") {
             if (auto v = value(a)) cl.dataDir = *v;
+        } else if (a == "--assets") {
+            if (auto v = value(a)) cl.assetsDir = *v;
         } else if (a == "--screenshot") {
             if (auto v = value(a)) cl.screenshot = *v;
         } else error = "unknown option \"" + a + "\"";

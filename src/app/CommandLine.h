@@ -11,8 +11,10 @@ struct CommandLine {
     int frames = -1;
     uint32_t seed = 0;
     std::string dataDir;
+    std::string assetsDir;
     std::string screenshot;
     bool sandbox = false;
+    bool gpu = false;  ///< the sandbox with the GPU liquid
     int skin = 0;
     /// Where to write the contact sheet of every skin's preview instead of playing ("" = play).
     std::string skinPreviews;

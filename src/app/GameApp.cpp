@@ -54,7 +54,26 @@ void BuildMasterScene(Scene& scene) {
     camera->backgroundColor = kBackground;
 }
 
-void RegisterComponents() {
+bool PrepareFolders(const CommandLine& cl) {
+    if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
+        Log::Error("cannot use the data folder {}", cl.dataDir);
+        return false;
+    }
+    Log::OpenFile(DataFolder::Path() + "pourline.log");
+    std::string error;
+    if (!Assets::Locate(cl.assetsDir, &error)) {
+        Log::Error("{}", error);
+        return false;
+    }
+    if (!Settings::Load(Assets::Path("settings.json"), &error)) {
+        Log::Error("settings: {}", error);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void GameApp::RegisterComponents() {
     ComponentRegistry::Register<SandboxController>("SandboxController");
     RegisterPhysicsComponents();
     RegisterRenderComponents();
@@ -69,20 +88,7 @@ void RegisterComponents() {
     RegisterScreenComponents();
 }
 
-bool PrepareFolders(const CommandLine& cl) {
-    if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
-        Log::Error("cannot use the data folder {}", cl.dataDir);
-        return false;
-    }
-    Log::OpenFile(DataFolder::Path() + "pourline.log");
-    std::string error;
-    if (!Settings::Load(Assets::Path("settings.json"), &error)) {
-        Log::Error("settings: {}", error);
-        return false;
-    }
-    return true;
-}
-
+namespace {
 // The contact sheet: one row per list, in list order; the legend goes to the terminal.
 int WriteSkinPreviews(const std::string& path) {
     SkinsManager& skins = SkinsManager::Instance();
@@ -169,7 +175,7 @@ int GameApp::Run(const CommandLine& cl) {
 
     InstallEngine();
     if (previews || (cl.sandbox && !CheckSandboxSkin(cl))) {
-        int code = previews ? WriteSkinPreviews(cl.skinPreviews) : 2;
+        int code = previews ? WriteSkinPreviews(cl.skinPreviews) : 1;
         ShutdownEngine();
         Log::CloseFile();
         return code;
@@ -177,7 +183,7 @@ int GameApp::Run(const CommandLine& cl) {
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
     OrvexApp::init();
     SandboxController::startSkin = cl.skin;
-    SceneManager::LoadSceneAsync(cl.sandbox ? "Sandbox" : !cl.screen.empty() ? "ScreenGallery" : "MasterScene");
+    SceneManager::LoadSceneAsync(cl.sandbox ? (cl.gpu ? "SandboxGPU" : "Sandbox") : !cl.screen.empty() ? "ScreenGallery" : "MasterScene");
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(Key::F12))
@@ -186,7 +192,13 @@ int GameApp::Run(const CommandLine& cl) {
     }
 
     int code = app.Run();
-    if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
+    // Tests, level checks and scripts run headless: a scene, art or setting that failed to load must fail
+    // the run rather than pass with a picture of a broken level. A window keeps playing instead.
+    if (cl.headless && Log::ErrorCount() > 0) {
+        Log::Error("the headless run met {} error(s), see above{}", Log::ErrorCount(),
+                   cl.screenshot.empty() ? "" : "; no screenshot written");
+        code = 1;
+    } else if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
     ShutdownEngine();
     Log::CloseFile();
     return code;

@@ -7,6 +7,8 @@ public:
     static int Run(const CommandLine& cl);
     /// Hooks every engine subsystem into the app's frame and registers the scene-file components.
     static void InstallEngine();
+    /// Makes every component a scene file can name known to the loader.
+    static void RegisterComponents();
     /// Unloads the scenes and frees the physics world and the GPU objects.
     static void ShutdownEngine();
 };

@@ -39,7 +39,12 @@ void SandboxController::Awake() {
 
 void SandboxController::Start() {
     if (_drawing) _drawing->OnAfterLevelLoaded();
-    ShowSkin(startSkin);
+    int first = startSkin;
+    if (first >= skinCount() && !_skins.empty()) {
+        Log::Error("--skin {}: there are {} skins, numbered 0 to {}; showing skin 0", first, skinCount(), skinCount() - 1);
+        first = 0;
+    }
+    ShowSkin(first);
     Log::Info("sandbox: draw with the mouse; S next skin, 1-9 a skin, C collision mode, R reset");
 }
 

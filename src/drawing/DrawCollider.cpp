@@ -119,7 +119,7 @@ void DrawCollider::RefreshRenderers() {
 }
 
 void DrawCollider::ReadFields(FieldReader& f) {
-    f.Read("segmentLength", segmentLength);
+    f.Read("segmentLength", segmentLength, 0.01f, FieldReader::kMaxSize);
     f.Read("z", z);
     f.Read("outlineZ", outlineZ);
     f.ReadRef("line", _lineObject);

@@ -1,6 +1,7 @@
 #include "fluid/FluidSettings.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include "platform/system/Settings.h"
 
@@ -20,9 +21,10 @@ const nlohmann::json& Member(const nlohmann::json& object, const std::string& pa
 
 float Number(const nlohmann::json& v, const std::string& field) {
     if (!v.is_number()) throw FieldError(field, "expected a number");
-    const float f = v.get<float>();
-    if (!std::isfinite(f)) throw FieldError(field, "expected a finite number");
-    return f;
+    // Checked as the double it was read as: narrowing a value past the float range is itself undefined.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) throw FieldError(field, "expected a finite number");
+    return (float)d;
 }
 
 float NumberAbove(const nlohmann::json& v, const std::string& field, float low) {

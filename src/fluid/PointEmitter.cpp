@@ -52,7 +52,7 @@ void PointEmitter::Update() {
 void PointEmitter::ReadFields(FieldReader& f) {
     f.Read("emit", emit);
     f.Read("emitFrozenParticles", emitFrozenParticles);
-    f.Read("particlePerSecond", particlePerSecond);
+    f.Read("particlePerSecond", particlePerSecond, 0, FieldReader::kMaxCount);
     f.Read("particleSpeed", particleSpeed);
     int color = colorID;
     f.Read("colorID", color);

@@ -1,4 +1,5 @@
 #include "progression/ProgressFile.h"
+#include <bit>
 #include <fmt/format.h>
 #include "platform/system/NrbfReader.h"
 #include "platform/system/NrbfWriter.h"
@@ -61,7 +62,7 @@ template <>
 float ValueOf<float>(const NrbfGraph&, const NrbfValue& v, size_t pair) {
     if (v.kind != NrbfValue::Kind::Primitive || v.primitive != NrbfPrimitive::Single)
         throw Fail{v.offset, fmt::format("pair {}: the value is not a 32-bit float", pair)};
-    return (float)v.real;
+    return std::bit_cast<float>((uint32_t)v.integer);
 }
 
 template <>

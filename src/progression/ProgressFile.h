@@ -9,6 +9,9 @@
 /// always produces the same fixed graph.
 class ProgressFile {
 public:
+    /// Real stores are a few kilobytes; anything past this is not a progress file and is refused unread.
+    static constexpr size_t kMaxFileSize = 16 * 1024 * 1024;
+
     /// False with "byte N: reason" when the stream is damaged or is not a progress store.
     static bool Decode(std::string_view bytes, ProgressMaps& out, std::string* error);
     static std::string Encode(const ProgressMaps& maps);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include "platform/render/Shader.h"
+#include "platform/system/Assets.h"
 #include "platform/render/VectorArt.h"
 #include "platform/runtime/Log.h"
 #include "platform/scene/FieldReader.h"
@@ -107,7 +108,7 @@ std::optional<SkinFile::Lists> Fail(const std::string& message, std::string* err
 }
 } // namespace
 
-std::string SkinFile::DefaultPath() { return std::string(POURLINE_ASSETS_DIR) + "/skins.json"; }
+std::string SkinFile::DefaultPath() { return Assets::Path("skins.json"); }
 
 std::optional<SkinFile::Lists> SkinFile::Load(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,8 @@
 #include "progression/UserProgress.h"
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include "platform/runtime/Log.h"
 #include "platform/system/AtomicFile.h"
@@ -22,14 +24,29 @@ std::string AsideName(const std::string& path) {
     return name;
 }
 
-/// Keeps the unreadable file's bytes: renamed when possible, else copied, so the next save cannot lose them.
-void MoveAside(const std::string& path, const std::string& bytes, const std::string& reason) {
+/// Keeps the unreadable file's bytes: renamed when possible, else copied when they were read whole, so the
+/// next save cannot lose them. False when neither worked: the file is still where it was, untouched.
+bool MoveAside(const std::string& path, const std::string& bytes, bool readWhole, const std::string& reason) {
     std::string aside = AsideName(path);
-    std::string copyError;
-    if (std::rename(path.c_str(), aside.c_str()) == 0 || Files::WriteAll(aside, bytes, &copyError))
+    if (std::rename(path.c_str(), aside.c_str()) == 0) {
         Log::Warning("progress: {} cannot be read ({}); kept it as {} and started with empty progress", path, reason, aside);
-    else
-        Log::Error("progress: {} cannot be read ({}) and could not be kept aside ({}); started with empty progress", path, reason, copyError);
+        return true;
+    }
+    std::string renameError = std::strerror(errno);
+    if (readWhole && !bytes.empty()) {
+        std::string copyError;
+        if (AtomicFile::Write(aside, bytes, &copyError)) {
+            Log::Warning("progress: {} cannot be read ({}) nor renamed ({}); kept a copy as {} and started with empty progress",
+                         path, reason, renameError, aside);
+            return true;
+        }
+        Log::Error("progress: {} cannot be read ({}) nor renamed ({}) nor copied ({}); left it in place and will not save over it this session",
+                   path, reason, renameError, copyError);
+        return false;
+    }
+    Log::Error("progress: {} cannot be read ({}) nor renamed ({}); left it in place and will not save over it this session",
+               path, reason, renameError);
+    return false;
 }
 } // namespace
 
@@ -45,15 +62,17 @@ void UserProgress::ResetInstance() { g_instance.reset(); }
 std::unique_ptr<UserProgress> UserProgress::Load(const std::string& path) {
     auto store = std::make_unique<UserProgress>();
     store->_path = path;
+    if (int removed = AtomicFile::RemoveStaleTemporaries(path))
+        Log::Info("progress: removed {} temporary file(s) left by interrupted saves of {}", removed, path);
     if (!Files::Exists(path)) return store;
     std::string bytes, error;
-    if (!Files::ReadAll(path, bytes, &error)) {
-        MoveAside(path, bytes, error);
+    if (!Files::ReadAll(path, bytes, &error, ProgressFile::kMaxFileSize)) {
+        store->_keepFileInPlace = !MoveAside(path, bytes, false, error);
         return store;
     }
     ProgressMaps maps;
     if (!ProgressFile::Decode(bytes, maps, &error)) {
-        MoveAside(path, bytes, error);
+        store->_keepFileInPlace = !MoveAside(path, bytes, true, error);
         return store;
     }
     static_cast<ProgressMaps&>(*store) = std::move(maps);
@@ -79,6 +98,12 @@ void UserProgress::SetKeysCount(int value) { SetInt("KeysCount", std::clamp(valu
 void UserProgress::SaveToDisk() {
     std::string error;
     bool saved = false;
+    if (_keepFileInPlace) {
+        if (!_saveFailureLogged)
+            Log::Error("progress: not saved, {} is an unreadable file that could not be kept aside; progress is kept in memory", _path);
+        _saveFailureLogged = true;
+        return;
+    }
     try {
         saved = AtomicFile::Write(_path, ProgressFile::Encode(*this), &error);
     } catch (const std::exception& e) {

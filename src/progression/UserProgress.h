@@ -8,7 +8,8 @@
 class UserProgress : public ProgressMaps {
 public:
     /// The store, loaded from the progress file on first use. A file that exists but cannot be read is moved
-    /// aside (never deleted) and the store starts empty.
+    /// aside (never deleted) and the store starts empty; when it can be neither moved nor copied whole it
+    /// stays in place and this session's saves leave it alone.
     static UserProgress& Instance();
     /// Forgets the instance so the next Instance() loads again from the current data folder (tests, tools).
     static void ResetInstance();
@@ -43,4 +44,6 @@ private:
 
     std::string _path;
     bool _saveFailureLogged = false;
+    /// Set when an unreadable file had to stay where it is: saving would destroy the only copy.
+    bool _keepFileInPlace = false;
 };

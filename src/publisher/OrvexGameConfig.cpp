@@ -1,5 +1,6 @@
 #include "publisher/OrvexGameConfig.h"
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <variant>
 #include "platform/runtime/Log.h"
@@ -46,8 +47,9 @@ bool Assign(OrvexGameConfig& c, int OrvexGameConfig::*f, const nlohmann::json& v
     return true;
 }
 bool Assign(OrvexGameConfig& c, float OrvexGameConfig::*f, const nlohmann::json& v) {
-    if (!v.is_number()) return false;
-    c.*f = v.get<float>();
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > std::numeric_limits<float>::max())
+        return false;
+    c.*f = (float)v.get<double>();
     return true;
 }
 bool Assign(OrvexGameConfig& c, std::string OrvexGameConfig::*f, const nlohmann::json& v) {

@@ -31,7 +31,7 @@ void ArtSprite::Awake() {
 
 void ArtSprite::ReadFields(FieldReader& f) {
     f.Read("art", art);
-    f.Read("size", size);
+    f.Read("size", size, 0.0f, FieldReader::kMaxSize);
     if (art.empty()) f.Fail("art", "names no picture");
     if (!std::filesystem::is_regular_file(Assets::Path("art/" + art + ".svg")))
         f.Fail("art", "no picture " + Assets::Path("art/" + art + ".svg"));

@@ -113,9 +113,9 @@ void FluidDistanceFieldRenderer::OnPreRender(Camera& camera) {
 void FluidDistanceFieldRenderer::ReadFields(FieldReader& f) {
     f.ReadRef("fluid", _fluidObject);
     f.ReadRef("fluidQuad", _fluidQuadObject);
-    f.Read("distanceFieldParticleRadius", distanceFieldParticleRadius);
-    f.Read("distanceFieldScale", distanceFieldScale);
-    f.Read("distanceFieldParticleTextureSize", distanceFieldParticleTextureSize);
+    f.Read("distanceFieldParticleRadius", distanceFieldParticleRadius, 0.0f, FieldReader::kMaxSize);
+    f.Read("distanceFieldScale", distanceFieldScale, 1, 64);
+    f.Read("distanceFieldParticleTextureSize", distanceFieldParticleTextureSize, 1, 1024);
     if (distanceFieldScale < 1) f.Fail("distanceFieldScale", "must be at least 1");
     if (distanceFieldParticleTextureSize < 2) f.Fail("distanceFieldParticleTextureSize", "must be at least 2");
     std::string shader;

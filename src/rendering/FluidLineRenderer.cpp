@@ -119,8 +119,8 @@ void FluidLineRenderer::ReadFields(FieldReader& f) {
     f.ReadRef("fluid", _fluidObject);
     f.Read("particlesColor", particlesColor);
     f.Read("connectionsColor", connectionsColor);
-    f.Read("particleRadius", particleRadius);
-    f.Read("particleCirclePointsCount", particleCirclePointsCount);
+    f.Read("particleRadius", particleRadius, 0.0f, FieldReader::kMaxSize);
+    f.Read("particleCirclePointsCount", particleCirclePointsCount, 3, 256);
     f.Read("DrawParticles", DrawParticles);
     f.Read("DrawConnections", DrawConnections);
     f.Read("DrawNeighboursParticles", DrawNeighboursParticles);

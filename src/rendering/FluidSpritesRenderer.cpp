@@ -68,7 +68,7 @@ void FluidSpritesRenderer::OnNewLevelLoaded() {
 
 void FluidSpritesRenderer::ReadFields(FieldReader& f) {
     f.ReadRef("fluid", _fluidObject);
-    f.Read("particleRadius", particleRadius);
+    f.Read("particleRadius", particleRadius, 0.0f, FieldReader::kMaxSize);
 }
 
 void FluidSpritesRenderer::RemapReferences(const CloneMap& map) {

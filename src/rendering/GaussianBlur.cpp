@@ -59,7 +59,7 @@ void GaussianBlur::OnRenderImage(Camera&, RenderTexture* source, RenderTexture* 
 void GaussianBlur::ReadFields(FieldReader& f) {
     f.Read("dofIllum", dofIllum);
     f.Read("dofOffset", dofOffset);
-    f.Read("iteration", iteration);
+    f.Read("iteration", iteration, 0, 64);
     f.ReadEnum("_downSampleMode", _downSampleMode,
                {{"Off", DownSampleMode::Off}, {"Half", DownSampleMode::Half}, {"Quarter", DownSampleMode::Quarter}});
     std::string name;

@@ -146,7 +146,7 @@ void LevelShape::ReadFields(FieldReader& f) {
     f.Read("points", points);
     f.Read("fillColor", fillColor);
     f.Read("outlineColor", outlineColor);
-    f.Read("outlineWidth", outlineWidth);
+    f.Read("outlineWidth", outlineWidth, 0.0f, FieldReader::kMaxSize);
     f.Read("sortingOrder", sortingOrder);
     if (outlineWidth < 0) f.Fail("outlineWidth", "must not be negative");
 }

@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "rendering/BackgroundWithPattern.h"
 #include "rendering/FluidDistanceFieldRenderer.h"
+#include "rendering/FluidGPULineRenderer.h"
 #include "rendering/FluidLineRenderer.h"
 #include "rendering/FluidQuad.h"
 #include "rendering/FluidRenderer.h"
@@ -15,6 +16,7 @@ void RegisterRenderingComponents() {
     ComponentRegistry::Register<FluidQuad>("FluidQuad");
     ComponentRegistry::Register<FluidSpritesRenderer>("FluidSpritesRenderer");
     ComponentRegistry::Register<FluidRenderer>("FluidRenderer");
+    ComponentRegistry::Register<FluidGPULineRenderer>("FluidGPULineRenderer");
     ComponentRegistry::Register<FluidLineRenderer>("FluidLineRenderer");
     ComponentRegistry::Register<GaussianBlur>("GaussianBlur");
     ComponentRegistry::Register<BackgroundWithPattern>("BackgroundWithPattern");

@@ -57,4 +57,54 @@ TEST(ProgressTool, DamagedFileGivesTheReasonAndFails) {
     std::filesystem::remove(path);
 }
 
+TEST(ProgressTool, InfinitiesAndNaNDumpInAFormWriteTakesBackByteForByte) {
+    std::string first = (std::filesystem::temp_directory_path() / ("pourline-tool-nan-" + std::to_string(::getpid()) + ".gd")).string();
+    std::string second = first + ".again";
+    ToolRun w = RunTool({"write", first}, R"j({"FloatValues": {"up": "Infinity", "down": "-Infinity", "net": "NaN",
+                                                              "odd": "NaN(0x7fc00001)", "signalling": "NaN(0x7f800001)", "max": 3.4028234663852886e38, "tenth": 0.1}})j");
+    ASSERT_EQ(w.code, 0) << w.err;
+    ToolRun d = RunTool({"dump", first});
+    ASSERT_EQ(d.code, 0) << d.err;
+    nlohmann::json floats = nlohmann::json::parse(d.out)["FloatValues"];
+    EXPECT_EQ(floats["up"], "Infinity");
+    EXPECT_EQ(floats["down"], "-Infinity");
+    EXPECT_EQ(floats["net"], "NaN");
+    EXPECT_EQ(floats["odd"], "NaN(0x7fc00001)");
+    EXPECT_EQ(floats["signalling"], "NaN(0x7f800001)") << "a signalling NaN keeps its bits through the reader";
+    ASSERT_EQ(RunTool({"write", second}, d.out).code, 0);
+    std::string a, b;
+    ASSERT_TRUE(Files::ReadAll(first, a));
+    ASSERT_TRUE(Files::ReadAll(second, b));
+    EXPECT_EQ(a, b);
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+}
+
+TEST(ProgressTool, RefusalsNameTheKeyTheFileOrThePlaceInTheText) {
+    std::string dir = (std::filesystem::temp_directory_path() / ("pourline-tool-refuse-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir + "/game.gd");
+    std::string big = dir + "/big.gd";
+    ASSERT_TRUE(Files::WriteAll(big, ""));
+    std::filesystem::resize_file(big, 100u << 20);
+    struct Case {
+        std::vector<std::string> args;
+        const char* input;
+        const char* mustContain;
+    };
+    Case cases[] = {
+        {{"write", dir + "/out.gd"}, R"({"FloatValues": {"f": 1e300}})", "FloatValues[\"f\"] must be a number that fits a 32-bit float"},
+        {{"write", dir + "/out.gd"}, R"j({"FloatValues": {"f": "NaN(0x3f800000)"}})j", "FloatValues[\"f\"]"},
+        {{"write", dir + "/out.gd"}, "{\n  \"IntValues\": {\"a\": 1,}\n}", "line 2, column"},
+        {{"dump", dir + "/game.gd"}, "", "is a folder"},
+        {{"dump", big}, "", "is 104857600 bytes, more than the 16777216"},
+    };
+    for (const Case& c : cases) {
+        ToolRun r = RunTool(c.args, c.input);
+        EXPECT_EQ(r.code, 1) << c.mustContain;
+        EXPECT_NE(r.err.find(c.mustContain), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(Files::Exists(dir + "/out.gd"));
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

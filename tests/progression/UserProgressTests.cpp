@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
+#include "platform/system/AtomicFile.h"
 #include <vector>
 #include "platform/runtime/Log.h"
 #include "platform/system/DataFolder.h"
@@ -35,12 +38,13 @@ protected:
         UserProgress::ResetInstance();
         return UserProgress::Instance();
     }
-    std::vector<fs::path> Aside() const {
+    std::vector<fs::path> Named(const std::string& prefix) const {
         std::vector<fs::path> found;
         for (const auto& e : fs::directory_iterator(_dir))
-            if (e.path().filename().string().rfind("game.gd.unreadable-", 0) == 0) found.push_back(e.path());
+            if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path());
         return found;
     }
+    std::vector<fs::path> Aside() const { return Named("game.gd.unreadable-"); }
 
     fs::path _dir;
     std::vector<std::string> _log;
@@ -79,7 +83,7 @@ TEST_F(UserProgressTest, SavedValuesSurviveARestartAndClearGivesAFreshInstall) {
     p.SetString("current_skin", "chest_skin_1");
     p.SetInt("popart_n_003_completed", 1);
     p.SaveToDisk();
-    EXPECT_FALSE(Files::Exists(UserProgress::FilePath() + ".tmp"));
+    EXPECT_TRUE(Named("game.gd.tmp").empty()) << "a failed save leaves no temporary file";
     UserProgress& again = Restart();
     EXPECT_EQ(again.Coins(), 420);
     EXPECT_EQ(again.KeysCount(), 2);
@@ -125,10 +129,88 @@ TEST_F(UserProgressTest, FailedSavesAreSilentLoggedOnceAndKeepMemory) {
     p.SaveToDisk();
     EXPECT_EQ(p.Coins(), 11);
     EXPECT_EQ(_log.size(), 1u);
-    EXPECT_FALSE(Files::Exists(UserProgress::FilePath() + ".tmp"));
+    EXPECT_TRUE(Named("game.gd.tmp").empty()) << "a failed save leaves no temporary file";
     fs::remove(UserProgress::FilePath());
     p.SaveToDisk();
     EXPECT_EQ(Restart().Coins(), 11);
+}
+
+TEST_F(UserProgressTest, AnUnreadableFileThatCannotBeRenamedStaysInPlaceUntouched) {
+    std::string damaged = ProgressFile::Encode({}).substr(0, 40);
+    ASSERT_TRUE(Files::WriteAll(UserProgress::FilePath(), damaged));
+    fs::permissions(_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    // A folder the player may read but not change. Root changes any folder, so the load runs as nobody.
+    EXPECT_EXIT(
+        {
+            Log::SetQuiet(false);
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+            UserProgress& p = UserProgress::Instance();
+            p.SetCoins(5);
+            p.SaveToDisk();
+            std::_Exit(p.Coins() == 5 ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "cannot be read .*byte .* nor renamed .*left it in place");
+    fs::permissions(_dir, fs::perms::owner_all);
+    std::string now;
+    ASSERT_TRUE(Files::ReadAll(UserProgress::FilePath(), now));
+    EXPECT_EQ(now, damaged);
+    EXPECT_TRUE(Aside().empty()) << "no copy, empty or not, claims to hold the file";
+}
+
+TEST_F(UserProgressTest, FoldersAndOversizedFilesAreNamedForWhatTheyAre) {
+    struct Case {
+        void (*make)(const std::string& path);
+        const char* mustContain;
+    };
+    Case cases[] = {
+        {[](const std::string& path) { fs::create_directory(path); }, "is a folder"},
+        {[](const std::string& path) {
+             ASSERT_TRUE(Files::WriteAll(path, ""));
+             fs::resize_file(path, 100u << 20);  // sparse: nothing is written, the size is what counts
+         },
+         "is 104857600 bytes, more than the 16777216"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        c.make(UserProgress::FilePath());
+        _log.clear();
+        ExpectFreshInstall(Restart());
+        ASSERT_EQ(_log.size(), 1u);
+        EXPECT_NE(_log[0].find(c.mustContain), std::string::npos) << _log[0];
+        EXPECT_EQ(Aside().size(), 1u);
+    }
+}
+
+TEST_F(UserProgressTest, WritersAtOnceNeverFailAndStaleTemporariesGoAtStart) {
+    std::string path = UserProgress::FilePath();
+    fs::create_directories(_dir);
+    std::string a = ProgressFile::Encode({{{"Coins", 1}}, {}, {}}), b = ProgressFile::Encode({{{"Coins", 2}}, {}, {}});
+    int failures = 0;
+    std::thread other([&] {
+        std::string error;
+        for (int i = 0; i < 100; ++i) failures += !AtomicFile::Write(path, b, &error);
+    });
+    std::string error;
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(AtomicFile::Write(path, a, &error)) << error;
+    other.join();
+    EXPECT_EQ(failures, 0);
+    std::string last;
+    ASSERT_TRUE(Files::ReadAll(path, last));
+    EXPECT_TRUE(last == a || last == b);
+
+    pid_t gone = ::fork();
+    if (gone == 0) std::_Exit(0);
+    ::waitpid(gone, nullptr, 0);
+    for (std::string name : {std::string("game.gd.tmp"), "game.gd.tmp-" + std::to_string(gone) + "-a1b2c3",
+                             "game.gd.tmp-" + std::to_string(::getpid()) + "-a1b2c3", std::string("game.gd.tmp-notes")})
+        ASSERT_TRUE(Files::WriteAll((_dir / name).string(), "x"));
+    EXPECT_EQ(Restart().Coins(), 1 + (last == b));
+    std::vector<fs::path> left = Named("game.gd.tmp");
+    ASSERT_EQ(left.size(), 2u) << "only the killed writers' files go";
+    for (const fs::path& f : left) EXPECT_TRUE(f.filename() == "game.gd.tmp-" + std::to_string(::getpid()) + "-a1b2c3" ||
+                                               f.filename() == "game.gd.tmp-notes") << f;
 }
 
 } // namespace

@@ -8,7 +8,7 @@ void BoxCollider2D::SetSize(Vec2 size) {
 
 void BoxCollider2D::ReadFields(FieldReader& reader) {
     Collider2D::ReadFields(reader);
-    reader.Read("size", _size);
+    reader.Read("size", _size, 0.0f, FieldReader::kMaxSize);
     if (_size.x < 0 || _size.y < 0) reader.Fail("size", "expected a size of at least 0 in x and y");
 }
 

@@ -8,7 +8,7 @@ void CircleCollider2D::SetRadius(float radius) {
 
 void CircleCollider2D::ReadFields(FieldReader& reader) {
     Collider2D::ReadFields(reader);
-    reader.Read("radius", _radius);
+    reader.Read("radius", _radius, 0.0f, FieldReader::kMaxSize);
     if (_radius < 0) reader.Fail("radius", "expected a radius of at least 0");
 }
 

@@ -30,7 +30,7 @@ void Rigidbody2D::ReadFields(FieldReader& reader) {
     reader.ReadEnum("bodyType", _bodyType,
                     {{"Dynamic", RigidbodyType2D::Dynamic}, {"Kinematic", RigidbodyType2D::Kinematic}, {"Static", RigidbodyType2D::Static}});
     reader.Read("simulated", _simulated);
-    reader.Read("mass", _mass);
+    reader.Read("mass", _mass, 0.0f, 1e9f);
     reader.Read("gravityScale", _gravityScale);
     reader.Read("drag", _drag);
     reader.Read("angularDrag", _angularDrag);

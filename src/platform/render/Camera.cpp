@@ -83,7 +83,7 @@ int Camera::commandBufferCount() const {
 }
 
 void Camera::ReadFields(FieldReader& f) {
-    f.Read("orthographicSize", orthographicSize);
+    f.Read("orthographicSize", orthographicSize, 0.001f, FieldReader::kMaxSize);
     f.Read("nearClipPlane", nearClipPlane);
     f.Read("farClipPlane", farClipPlane);
     f.Read("backgroundColor", backgroundColor);

@@ -136,20 +136,20 @@ void ParticleEffect::ReadFields(FieldReader& f) {
     f.Read("playOnAwake", playOnAwake);
     f.Read("loop", loop);
     f.Read("duration", duration);
-    f.Read("burstCount", burstCount);
-    f.Read("rateOverTime", rateOverTime);
+    f.Read("burstCount", burstCount, 0, FieldReader::kMaxCount);
+    f.Read("rateOverTime", rateOverTime, 0.0f, (float)FieldReader::kMaxCount);
     f.Read("lifetime", lifetime);
     f.Read("startSpeed", startSpeed);
-    f.Read("startSize", startSize);
+    f.Read("startSize", startSize, 0.0f, FieldReader::kMaxSize);
     f.Read("angularSpeed", angularSpeed);
     f.Read("gravity", gravity);
     f.Read("damping", damping);
     f.Read("direction", direction);
     f.Read("spreadAngle", spreadAngle);
-    f.Read("shapeRadius", shapeRadius);
+    f.Read("shapeRadius", shapeRadius, 0.0f, FieldReader::kMaxSize);
     f.Read("colors", colors);
     f.Read("fadeOut", fadeOut);
-    f.Read("maxParticles", maxParticles);
+    f.Read("maxParticles", maxParticles, 0, FieldReader::kMaxCount);
     f.Read("sortingOrder", sortingOrder);
     f.Read("sortingLayerName", sortingLayerName);
 }

@@ -66,7 +66,9 @@ bool RenderTexture::EnsureCreated() {
     if (_format == RenderTextureFormat::R8) internal = GL_R8, fmt = GL_RED;
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, (GLint)internal, _width, _height, 0, fmt, type, nullptr);
+    // Compute kernels can only bind immutable storage as an image.
+    if (enableRandomWrite && _format != RenderTextureFormat::R8) glTexStorage2D(GL_TEXTURE_2D, 1, internal, _width, _height);
+    else glTexImage2D(GL_TEXTURE_2D, 0, (GLint)internal, _width, _height, 0, fmt, type, nullptr);
     ApplySampling(_texture, filterMode, wrapMode);
     _appliedFilter = filterMode;
     _appliedWrap = wrapMode;

@@ -1,12 +1,12 @@
 #include "platform/render/Shader.h"
 #include <epoxy/gl.h>
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
 #include "platform/render/GpuResources.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/ShaderIncludes.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Window.h"
@@ -43,88 +43,13 @@ bool ParseBlend(const std::string& word, BlendMode& out) {
 const char* kVertexPrelude = "#version 300 es\nprecision highp float;\n";
 const char* kFragmentPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 
-// GLSL ES 3.00 `#line n s` numbers the following line n of source string s (0 = the shader file); the
-// prelude goes first, so the driver reports file lines.
-std::string LineDirective(int line, int source) { return "#line " + std::to_string(line) + " " + std::to_string(source) + "\n"; }
-
 std::string StageSource(const char* prelude, const std::string& common, int commonLine, const std::string& body, int bodyLine) {
     std::string s = prelude;
-    if (!common.empty()) s += LineDirective(commonLine, 0) + common;
-    s += LineDirective(bodyLine, 0) + body;
+    if (!common.empty()) s += ShaderIncludes::LineDirective(commonLine, 0) + common;
+    s += ShaderIncludes::LineDirective(bodyLine, 0) + body;
     return s;
 }
 
-// The loader's own directives: they shape the shader file, so an included file (stage code only) may
-// not use them.
-bool IsLoaderDirective(const std::string& word) {
-    for (const char* d : {"#blend", "#queue", "#common", "#pass", "#vertex", "#fragment", "#version"})
-        if (word == d) return true;
-    return false;
-}
-
-// The name in an `#include "name"` line; false when it is not in double quotes or text follows it.
-bool IncludeName(const std::string& line, std::string& name) {
-    const size_t open = line.find('"');
-    const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-    if (close == std::string::npos || close == open + 1) return false;
-    if (line.find_first_not_of(" \t\r", close + 1) != std::string::npos) return false;
-    name = line.substr(open + 1, close - open - 1);
-    return true;
-}
-
-// What splicing needs across nested includes. Every file is its own GLSL source string, numbered by
-// its index in `sources` (0 = the shader file, then included files in order of first use), so the
-// driver's "s:n" points at line n of the file that wrote it.
-struct IncludeState {
-    std::vector<std::string> sources;
-    std::vector<std::string> open;  // files being spliced, outermost first; a repeat is a cycle
-};
-
-std::string NormalPath(const std::string& path) { return std::filesystem::path(path).lexically_normal().generic_string(); }
-
-// Appends the file `name` (relative to the shaders folder), with its own includes spliced, to `target`;
-// the `#include` was line `line` of source `from`. False with `error` = "<file>:<line>: why".
-bool SpliceInclude(IncludeState& st, int from, int line, const std::string& name, std::string& target, std::string& error) {
-    auto fail = [&](const std::string& file, int at, const std::string& why) {
-        error = file + ":" + std::to_string(at) + ": " + why;
-        return false;
-    };
-    const std::string includer = st.sources[(size_t)from];
-    const std::string path = NormalPath(Assets::Path("shaders/" + name));
-    if (auto cycle = std::find(st.open.begin(), st.open.end(), path); cycle != st.open.end()) {
-        std::string chain;
-        for (auto it = cycle; it != st.open.end(); ++it) chain += *it + " -> ";
-        return fail(includer, line, "include cycle " + chain + path);
-    }
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return fail(includer, line, "cannot read included file " + path);
-    auto known = std::find(st.sources.begin(), st.sources.end(), path);
-    const int index = (int)(known - st.sources.begin());
-    if (known == st.sources.end()) st.sources.push_back(path);
-    st.open.push_back(path);
-    target += LineDirective(1, index);
-    std::string text;
-    int lineNo = 0;
-    while (std::getline(f, text)) {
-        ++lineNo;
-        std::istringstream words(text);
-        std::string directive;
-        words >> directive;
-        if (directive == "#include") {
-            std::string inner;
-            if (!IncludeName(text, inner)) return fail(path, lineNo, "#include needs a file name in double quotes");
-            if (!SpliceInclude(st, index, lineNo, inner, target, error)) return false;
-        } else if (IsLoaderDirective(directive)) {
-            return fail(path, lineNo, directive + " belongs in the shader file, not in an included one");
-        } else {
-            target += text;
-            target += '\n';
-        }
-    }
-    st.open.pop_back();
-    target += LineDirective(line + 1, from);
-    return true;
-}
 } // namespace
 
 struct Shader::Program {
@@ -167,9 +92,7 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& file, const std::s
     int commonLine = 0;
     enum { None, Common, Vertex, Fragment } section = None;
     std::vector<Pass> passes(1);
-    IncludeState includes;
-    includes.sources.push_back(file);
-    includes.open.push_back(NormalPath(file));
+    ShaderIncludes includes(file);
     auto stage = [&](Pass& pass) -> std::string& {
         return section == Common ? common : section == Vertex ? pass.vertexSource : pass.fragmentSource;
     };
@@ -204,8 +127,8 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& file, const std::s
         } else if (directive == "#include") {
             if (section == None) return fail(lineNo, "#include outside #common, #vertex or #fragment");
             std::string name, why;
-            if (!IncludeName(line, name)) return fail(lineNo, "#include needs a file name in double quotes");
-            if (!SpliceInclude(includes, 0, lineNo, name, stage(pass), why)) {
+            if (!ShaderIncludes::IncludeName(line, name)) return fail(lineNo, "#include needs a file name in double quotes");
+            if (!includes.Splice(lineNo, name, stage(pass), why)) {
                 if (error) *error = why;
                 return nullptr;
             }
@@ -226,7 +149,7 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& file, const std::s
         passes[i].fragmentSource = StageSource(kFragmentPrelude, common, commonLine, passes[i].fragmentSource, passes[i].fragmentLine);
     }
     s->_passes = std::move(passes);
-    s->_sources = std::move(includes.sources);
+    s->_sources = includes.TakeSources();
     auto slash = file.find_last_of('/');
     std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
     s->_name = base.substr(0, base.rfind(".glsl"));

@@ -10,5 +10,5 @@ void SpriteRenderer::ReadFields(FieldReader& f) {
     f.ReadEnum("drawMode", drawMode,
                {{"Simple", SpriteDrawMode::Simple}, {"Sliced", SpriteDrawMode::Sliced}, {"Tiled", SpriteDrawMode::Tiled}});
     f.ReadEnum("tileMode", tileMode, {{"Continuous", SpriteTileMode::Continuous}, {"Adaptive", SpriteTileMode::Adaptive}});
-    f.Read("size", size);
+    f.Read("size", size, 0.0f, FieldReader::kMaxSize);
 }

@@ -4,6 +4,7 @@
 namespace {
 FILE* g_file = nullptr;
 bool g_quiet = false;
+int g_errors = 0;
 Log::Listener g_listener;
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -16,6 +17,7 @@ const char* Prefix(LogLevel level) {
 } // namespace
 
 void Log::Write(LogLevel level, const std::string& line) {
+    if (level == LogLevel::Error) ++g_errors;
     if (!g_quiet) std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
     if (g_file) {
         std::fprintf(g_file, "%s%s\n", Prefix(level), line.c_str());
@@ -37,4 +39,5 @@ void Log::CloseFile() {
 }
 
 void Log::SetListener(Listener listener) { g_listener = std::move(listener); }
+int Log::ErrorCount() { return g_errors; }
 void Log::SetQuiet(bool quiet) { g_quiet = quiet; }

@@ -24,6 +24,8 @@ public:
     static void CloseFile();
     /// Lines are also handed to the listener (tests read them); nullptr removes it.
     static void SetListener(Listener listener);
+    /// How many error lines were written since the start (a headless run that met one fails).
+    static int ErrorCount();
     /// Stops lines reaching stderr (tests that provoke errors on purpose).
     static void SetQuiet(bool quiet);
     /// Lets debug lines through (off by default).

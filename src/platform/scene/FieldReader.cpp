@@ -1,5 +1,9 @@
 #include "platform/scene/FieldReader.h"
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <fmt/format.h>
 #include "platform/scene/GameObject.h"
 
 FieldReader::FieldReader(const nlohmann::json& fields, std::string where, std::vector<std::function<void()>>* deferred,
@@ -23,18 +27,51 @@ void FieldReader::Read(const char* name, bool& out) {
     }
 }
 
+float FieldReader::Number(const char* name, const nlohmann::json& v) const {
+    if (!v.is_number()) Fail(name, "expected a number");
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) Fail(name, fmt::format("{} is not a finite number", v.dump()));
+    return (float)d;
+}
+
 void FieldReader::Read(const char* name, int& out) {
+    Read(name, out, INT_MIN, INT_MAX);
+}
+
+void FieldReader::Read(const char* name, int& out, int lo, int hi) {
     if (const nlohmann::json* v = Take(name)) {
         if (!v->is_number_integer()) Fail(name, "expected an integer");
-        out = v->get<int>();
+        // The parser keeps non-negative integers unsigned, so both kinds are compared without a cast that wraps.
+        bool inRange;
+        if (v->is_number_unsigned()) {
+            uint64_t u = v->get<uint64_t>();
+            inRange = hi >= 0 && u <= (uint64_t)hi && (lo <= 0 || u >= (uint64_t)lo);
+        } else {
+            int64_t n = v->get<int64_t>();
+            inRange = n >= lo && n <= hi;
+        }
+        if (!inRange) Fail(name, fmt::format("{} is outside {}..{}", v->dump(), lo, hi));
+        out = (int)v->get<int64_t>();
     }
 }
 
 void FieldReader::Read(const char* name, float& out) {
+    if (const nlohmann::json* v = Take(name)) out = Number(name, *v);
+}
+
+void FieldReader::Read(const char* name, float& out, float lo, float hi) {
     if (const nlohmann::json* v = Take(name)) {
-        if (!v->is_number()) Fail(name, "expected a number");
-        out = v->get<float>();
+        float f = Number(name, *v);
+        if (f < lo || f > hi) Fail(name, fmt::format("{} is outside {}..{}", v->dump(), lo, hi));
+        out = f;
     }
+}
+
+void FieldReader::Read(const char* name, Vec2& out, float lo, float hi) {
+    Vec2 v = out;
+    Read(name, v);
+    if (v.x < lo || v.x > hi || v.y < lo || v.y > hi) Fail(name, fmt::format("[{}, {}] is outside {}..{}", v.x, v.y, lo, hi));
+    out = v;
 }
 
 void FieldReader::Read(const char* name, std::string& out) {
@@ -52,14 +89,14 @@ static bool NumberArray(const nlohmann::json& v, size_t lo, size_t hi) {
 void FieldReader::Read(const char* name, Vec2& out) {
     if (const nlohmann::json* v = Take(name)) {
         if (!NumberArray(*v, 2, 2)) Fail(name, "expected [x, y]");
-        out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+        out = {Number(name, (*v)[0]), Number(name, (*v)[1])};
     }
 }
 
 void FieldReader::Read(const char* name, Vec3& out) {
     if (const nlohmann::json* v = Take(name)) {
         if (!NumberArray(*v, 2, 3)) Fail(name, "expected [x, y] or [x, y, z]");
-        out = {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() > 2 ? (*v)[2].get<float>() : 0.0f};
+        out = {Number(name, (*v)[0]), Number(name, (*v)[1]), v->size() > 2 ? Number(name, (*v)[2]) : 0.0f};
     }
 }
 
@@ -67,7 +104,7 @@ void FieldReader::Read(const char* name, ColorF& out) {
     const nlohmann::json* v = Take(name);
     if (!v) return;
     if (NumberArray(*v, 3, 4)) {
-        out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), v->size() > 3 ? (*v)[3].get<float>() : 1.0f};
+        out = {Number(name, (*v)[0]), Number(name, (*v)[1]), Number(name, (*v)[2]), v->size() > 3 ? Number(name, (*v)[3]) : 1.0f};
         return;
     }
     if (v->is_string()) {

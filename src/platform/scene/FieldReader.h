@@ -19,6 +19,11 @@ struct SceneLoadError : std::runtime_error {
 /// component's default. A field of the wrong type, or a field no component reads, fails the load.
 class FieldReader {
 public:
+    /// Bounds for sizes and positions in world units (a level is about 320 x 568; past a million a float
+    /// cannot even place a point to a tenth of a unit) and for counts of things made each frame or kept.
+    static constexpr float kMaxSize = 1e6f;
+    static constexpr int kMaxCount = 1000000;
+
     /// `where` names the file, object path and component for messages. References to other objects are
     /// resolved by `resolve` once the whole scene is built.
     FieldReader(const nlohmann::json& fields, std::string where,
@@ -26,7 +31,12 @@ public:
 
     void Read(const char* name, bool& out);
     void Read(const char* name, int& out);
+    /// Every float must be finite and fit a float; a scene can never mean infinity.
     void Read(const char* name, float& out);
+    /// Sizes, radii and counts: a value outside [lo, hi] fails the load.
+    void Read(const char* name, int& out, int lo, int hi);
+    void Read(const char* name, float& out, float lo, float hi);
+    void Read(const char* name, Vec2& out, float lo, float hi);
     void Read(const char* name, std::string& out);
     void Read(const char* name, Vec2& out);
     void Read(const char* name, Vec3& out);
@@ -49,11 +59,20 @@ public:
     template <class E> void ReadEnum(const char* name, E& out, std::initializer_list<std::pair<const char*, E>> names) {
         const nlohmann::json* v = Take(name);
         if (!v) return;
-        if (v->is_number_integer()) { out = (E)v->get<int>(); return; }
-        if (v->is_string())
-            for (auto& [n, e] : names)
-                if (*v == n) { out = e; return; }
+        // A number must be one of the listed values: any other would be an enum value nobody handles.
+        for (auto& [n, e] : names)
+            if (v->is_string() ? *v == n : v->is_number_integer() && *v == (long long)e) { out = e; return; }
         Fail(name, "expected one of the names of " + std::string(name));
+    }
+    /// A nested record: `read` gets a reader of the object-valued field (its own fields checked like a
+    /// component's). Nothing happens when the field is missing.
+    template <class F> void ReadObject(const char* name, F&& read) {
+        const nlohmann::json* v = Take(name);
+        if (!v) return;
+        if (!v->is_object()) Fail(name, "expected an object");
+        FieldReader sub(*v, _where + "." + name, _deferred, _resolve);
+        read(sub);
+        sub.CheckAllRead();
     }
     /// A reference to another object of the scene, by its path of names from the root ("Level/Tap").
     void ReadRef(const char* name, GameObject*& out);
@@ -75,6 +94,8 @@ public:
     void CheckAllRead() const;
 
 private:
+    float Number(const char* name, const nlohmann::json& v) const;
+
     const nlohmann::json& _fields;
     std::string _where;
     std::vector<std::string> _read;

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneLoader.h"
+#include <cmath>
 #include <functional>
+#include <fmt/format.h>
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -14,6 +16,14 @@ struct Context {
     std::vector<std::function<void()>> deferred;
 };
 
+// A thousandfold is more than any art is ever blown up; beyond it a scale is a typo.
+constexpr float kMaxScale = 1000.0f;
+
+void CheckRange(const FieldReader& fields, const char* name, Vec3 v, float limit) {
+    if (std::fabs(v.x) > limit || std::fabs(v.y) > limit || std::fabs(v.z) > limit)
+        fields.Fail(name, fmt::format("[{}, {}, {}] is outside -{}..{}", v.x, v.y, v.z, limit, limit));
+}
+
 GameObject* ResolvePath(Scene& scene, const std::string& path) {
     size_t slash = path.find('/');
     std::string first = path.substr(0, slash);
@@ -25,11 +35,15 @@ GameObject* ResolvePath(Scene& scene, const std::string& path) {
     return nullptr;
 }
 
-void BuildObject(const nlohmann::json& o, const std::string& parentPath, Transform* parent, Context& ctx) {
-    std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "GameObject";
+void BuildObject(const nlohmann::json& o, const std::string& parentPath, Transform* parent, int depth, Context& ctx) {
+    std::string name = o.is_object() && o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "GameObject";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     std::string where = ctx.file + ": object \"" + path + "\"";
     if (!o.is_object()) throw SceneLoadError(where + ": expected an object");
+    // Objects are built recursively, and so are activation and destruction later: a damaged file must
+    // not be able to run the stack out.
+    if (depth > SceneLoader::kMaxDepth)
+        throw SceneLoadError(where + ": objects nest deeper than " + std::to_string(SceneLoader::kMaxDepth) + " levels");
 
     GameObject* go = ctx.scene.CreateObject(name);
     if (parent) go->transform()->SetParent(parent, false);
@@ -39,33 +53,37 @@ void BuildObject(const nlohmann::json& o, const std::string& parentPath, Transfo
     std::string ignoredName;
     fields.Read("name", ignoredName);
     if (const nlohmann::json* layer = fields.Take("layer")) {
-        int l = layer->is_number_integer() ? layer->get<int>() : layer->is_string() ? LayerMask::NameToLayer(layer->get<std::string>()) : -1;
-        if (l < 0 || l > 31) fields.Fail("layer", "expected a layer name or a number 0..31");
+        int l = -1;
+        if (layer->is_string()) l = LayerMask::NameToLayer(layer->get<std::string>());
+        else if (layer->is_number_integer()) FieldReader(o, where, &unused, nullptr).Read("layer", l, 0, 31);
+        if (l < 0) fields.Fail("layer", "expected a layer name or a number 0..31");
         go->layer = l;
     }
     bool active = true;
     fields.Read("active", active);
     Vec3 position;
     fields.Read("position", position);
+    CheckRange(fields, "position", position, FieldReader::kMaxSize);
     go->transform()->SetLocalPosition(position);
     if (const nlohmann::json* r = fields.Take("rotation")) {
-        if (r->is_number()) go->transform()->SetLocalEulerAngles({0, 0, r->get<float>()});
-        else {
-            Vec3 euler;
-            FieldReader sub(o, where, &unused, nullptr);
-            sub.Read("rotation", euler);
-            go->transform()->SetLocalEulerAngles(euler);
-        }
+        Vec3 euler;
+        FieldReader sub(o, where, &unused, nullptr);
+        if (r->is_number()) sub.Read("rotation", euler.z);
+        else sub.Read("rotation", euler);
+        go->transform()->SetLocalEulerAngles(euler);
     }
     if (const nlohmann::json* s = fields.Take("scale")) {
-        if (s->is_number()) go->transform()->SetLocalScale({s->get<float>(), s->get<float>(), s->get<float>()});
-        else {
-            Vec3 scale{1, 1, 1};
-            FieldReader sub(o, where, &unused, nullptr);
+        Vec3 scale{1, 1, 1};
+        FieldReader sub(o, where, &unused, nullptr);
+        if (s->is_number()) {
+            sub.Read("scale", scale.x);
+            scale = {scale.x, scale.x, scale.x};
+        } else {
             sub.Read("scale", scale);
             if (!s->is_array() || s->size() < 3) scale.z = 1;
-            go->transform()->SetLocalScale(scale);
         }
+        CheckRange(sub, "scale", scale, kMaxScale);
+        go->transform()->SetLocalScale(scale);
     }
     const nlohmann::json* components = fields.Take("components");
     const nlohmann::json* children = fields.Take("children");
@@ -91,7 +109,7 @@ void BuildObject(const nlohmann::json& o, const std::string& parentPath, Transfo
     if (!active) go->SetActive(false);
     if (children) {
         if (!children->is_array()) fields.Fail("children", "expected an array");
-        for (const nlohmann::json& child : *children) BuildObject(child, path, go->transform(), ctx);
+        for (const nlohmann::json& child : *children) BuildObject(child, path, go->transform(), depth + 1, ctx);
     }
 }
 } // namespace
@@ -101,7 +119,7 @@ bool SceneLoader::LoadJson(const nlohmann::json& doc, const std::string& file, S
     try {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
             throw SceneLoadError(file + ", field \"objects\": expected an array of objects");
-        for (const nlohmann::json& o : doc["objects"]) BuildObject(o, "", nullptr, ctx);
+        for (const nlohmann::json& o : doc["objects"]) BuildObject(o, "", nullptr, 1, ctx);
         for (auto& resolve : ctx.deferred) resolve();
     } catch (const SceneLoadError& e) {
         if (error) *error = e.what();

@@ -11,6 +11,9 @@ class Scene;
 /// Errors name the file, the object path and the field.
 class SceneLoader {
 public:
+    /// How deep objects may nest; a level needs a few dozen at most.
+    static constexpr int kMaxDepth = 100;
+
     static bool LoadFile(const std::string& path, Scene& scene, std::string* error);
     /// `file` only names the source in messages.
     static bool LoadJson(const nlohmann::json& doc, const std::string& file, Scene& scene, std::string* error);

@@ -4,8 +4,11 @@
 /// Where the game's read-only assets live (levels, shaders, art, settings).
 class Assets {
 public:
-    /// The assets folder with a trailing '/': the source tree's assets/ unless SetRoot was called.
+    /// The assets folder with a trailing '/': the source tree's assets/ until Locate or SetRoot chooses one.
     static const std::string& Root();
     static void SetRoot(const std::string& dir);
     static std::string Path(const std::string& relative) { return Root() + relative; }
+    /// Chooses the folder: `chosen` when given (it must exist), else "assets" next to the program, else the
+    /// source tree's assets/ the program was built from. False with a message naming every place looked at.
+    static bool Locate(const std::string& chosen, std::string* error);
 };

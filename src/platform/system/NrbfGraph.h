@@ -26,7 +26,8 @@ struct NrbfValue {
     enum class Kind : uint8_t { Null, Primitive, Object };
     Kind kind = Kind::Null;
     NrbfPrimitive primitive = NrbfPrimitive::Null;  ///< for Primitive
-    int64_t integer = 0;   ///< every integral type, Boolean, TimeSpan and DateTime ticks (UInt64 as its bits)
+    int64_t integer = 0;   ///< every integral type, Boolean, TimeSpan and DateTime ticks (UInt64 as its bits);
+                           ///< for Single its 32 bits, which a NaN does not keep through a double
     double real = 0;       ///< Single and Double
     std::string text;      ///< Char (UTF-8) and Decimal (its decimal text)
     uint32_t object = 0;   ///< for Object: index into NrbfGraph::objects

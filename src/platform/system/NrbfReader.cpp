@@ -120,6 +120,7 @@ private:
             float f;
             std::memcpy(&f, &bits, 4);
             v.real = f;
+            v.integer = bits;
             break;
         }
         case NrbfPrimitive::Double: {

@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 #include "platform/render/CameraListener.h"
 #include "platform/render/CommandBuffer.h"
+#include "platform/render/ComputeShader.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/GpuResources.h"
 #include "platform/render/Material.h"
@@ -86,6 +87,22 @@ TEST_F(RenderTest, ShippedShadersCompile) {
         EXPECT_TRUE(s->Compile(&error)) << name << ": " << error;
     }
     EXPECT_GT(shaders, 0) << "no shader files under " << Assets::Path("shaders");
+}
+
+TEST_F(RenderTest, ShippedComputeShadersCompile) {
+    if (!ComputeShader::Supported()) GTEST_SKIP() << "no GL ES 3.1 compute here";
+    int shaders = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Assets::Path("shaders"))) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".compute") continue;
+        const std::string name = entry.path().stem().string();
+        ++shaders;
+        auto s = ComputeShader::Find(name);
+        ASSERT_NE(s, nullptr) << name;
+        std::string error;
+        EXPECT_TRUE(s->Compile(&error)) << name << ": " << error;
+    }
+    EXPECT_GT(shaders, 0) << "no compute shader files under " << Assets::Path("shaders");
+    ComputeShader::ClearCache();
 }
 
 TEST_F(RenderTest, RedSpriteCoversItsWorldRectangle) {

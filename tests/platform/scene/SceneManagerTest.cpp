@@ -13,6 +13,7 @@ class Tap : public ComponentOf<Tap> {
 public:
     int particlePerSecond = 10;
     float delay = 0;
+    float radius = 1;
     Vec2 direction{0, -1};
     Transform* target = nullptr;
     bool awoken = false;
@@ -20,6 +21,7 @@ public:
     void ReadFields(FieldReader& r) override {
         r.Read("particlePerSecond", particlePerSecond);
         r.Read("delay", delay);
+        r.Read("radius", radius, 0.0f, 100.0f);
         r.Read("direction", direction);
         r.ReadRef("target", target);
     }
@@ -133,10 +135,50 @@ TEST_F(SceneManagerTest, BadSceneFilesNameTheFileObjectAndField) {
          "field \"target\": no object at \"Nowhere\""},
         {R"({"objects": [{"name": "Tap", "layer": "Lava"}]})", "object \"Tap\", field \"layer\""},
         {R"({"things": []})", "field \"objects\""},
+        // Numbers a float cannot hold would reach the physics as infinities.
+        {R"({"objects": [{"name": "Wall", "position": [1e39, 0]}]})", "object \"Wall\", field \"position\": 1e+39 is not a finite number"},
+        {R"({"objects": [{"name": "Wall", "rotation": 1e39}]})", "object \"Wall\", field \"rotation\": 1e+39 is not a finite number"},
+        {R"({"objects": [{"name": "Wall", "scale": [1, -1e39]}]})", "object \"Wall\", field \"scale\": -1e+39 is not a finite number"},
+        {R"({"objects": [{"name": "Wall", "scale": 5000}]})", "object \"Wall\", field \"scale\": [5000, 5000, 5000] is outside -1000..1000"},
+        {R"({"objects": [{"name": "Wall", "position": [2e6, 0]}]})", "field \"position\": [2000000, 0, 0] is outside"},
+        {R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "delay": -1e39}]}]})",
+         "object \"Tap\", components[0] (Tap), field \"delay\": -1e+39 is not a finite number"},
+        {R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "direction": [0, 1e300]}]}]})", "field \"direction\": 1e+300 is not a finite"},
+        {R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "radius": 1e30}]}]})", "field \"radius\": 1e+30 is outside 0..100"},
+        {R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "radius": -1}]}]})", "field \"radius\": -1 is outside 0..100"},
+        {R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "particlePerSecond": 4294967296}]}]})",
+         "field \"particlePerSecond\": 4294967296 is outside"},
+        {R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "particlePerSecond": 1.5}]}]})", "field \"particlePerSecond\": expected an integer"},
+        {R"({"objects": [{"name": "Tap", "layer": 4294967296}]})", "object \"Tap\", field \"layer\""},
+        {R"({"objects": [{"name": "Wall", "position": "here"}]})", "object \"Wall\", field \"position\": expected [x, y]"},
+        {R"({"objects": [{"name": "Wall", "children": {"name": "Brick"}}]})", "object \"Wall\", field \"children\": expected an array"},
+        {R"({"objects": [7]})", "broken.json: object \"GameObject\": expected an object"},
     };
     for (const Case& c : cases) {
         std::string error = LoadError(nlohmann::json::parse(c.doc));
         EXPECT_NE(error.find(c.mustContain), std::string::npos) << error;
+    }
+}
+
+TEST_F(SceneManagerTest, ObjectsNestAsDeepAsALevelNeedsAndNoDeeper) {
+    auto nested = [](int depth) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i) text += R"({"name": "o", "children": [)";
+        text += R"({"name": "leaf"})";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return nlohmann::json::parse(text + "]}");
+    };
+    Scene fits("fits");
+    std::string error;
+    EXPECT_TRUE(SceneLoader::LoadJson(nested(SceneLoader::kMaxDepth - 1), "deep.json", fits, &error)) << error;
+    EXPECT_EQ(fits.objects().size(), (size_t)SceneLoader::kMaxDepth);
+    // Deep enough to run the stack out in a sanitizer build when the depth went unchecked.
+    for (int depth : {SceneLoader::kMaxDepth, 20000}) {
+        error = LoadError(nested(depth));
+        std::string path = "object \"o";
+        for (int i = 1; i < SceneLoader::kMaxDepth; ++i) path += "/o";
+        EXPECT_EQ(error.rfind("broken.json: " + path + "/" + (depth == SceneLoader::kMaxDepth ? "leaf" : "o") +
+                                  "\": objects nest deeper than 100 levels", 0), 0u) << error.substr(0, 200);
     }
 }
 

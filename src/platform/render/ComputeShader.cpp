@@ -1,0 +1,335 @@
+#include "platform/render/ComputeShader.h"
+#include <epoxy/gl.h>
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include "platform/render/ComputeBuffer.h"
+#include "platform/render/GpuResources.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/ShaderIncludes.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Window.h"
+#include "platform/system/Assets.h"
+
+namespace {
+const char* kPrelude =
+    "#version 310 es\nprecision highp float;\nprecision highp int;\nprecision highp image2D;\n"
+    "precision highp sampler2D;\n";
+
+std::unordered_map<std::string, std::shared_ptr<ComputeShader>>& Cache() {
+    static std::unordered_map<std::string, std::shared_ptr<ComputeShader>> c;
+    return c;
+}
+
+std::string InfoLog(GLuint object, bool program) {
+    GLint len = 0;
+    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &len);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &len);
+    std::string log((size_t)std::max(len, 1), '\0');
+    if (program) glGetProgramInfoLog(object, len, nullptr, log.data());
+    else glGetShaderInfoLog(object, len, nullptr, log.data());
+    log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
+    return log;
+}
+
+// The image format a render texture is stored in (random-write textures have immutable storage).
+GLenum ImageFormat(const RenderTexture& t) {
+    return t.format() == RenderTextureFormat::ARGBHalf ? GL_RGBA16F : GL_RGBA8;
+}
+
+bool IsImage(GLenum type) {
+    return type == GL_IMAGE_2D || type == GL_INT_IMAGE_2D || type == GL_UNSIGNED_INT_IMAGE_2D;
+}
+} // namespace
+
+struct ComputeShader::Kernel {
+    struct Uniform {
+        std::string name;
+        GLint location;
+        GLenum type;
+        GLint unit;  // images: the unit the code declares
+    };
+    struct Block {
+        std::string name;
+        GLint binding;
+    };
+    std::string name;
+    std::string source;
+    GLuint program = 0;
+    std::vector<Uniform> uniforms;
+    std::vector<Block> blocks;
+    std::unordered_map<std::string, ComputeBuffer*> buffers;
+    std::unordered_map<std::string, TextureRef> textures;
+    std::set<std::string> reported;  // causes of refused dispatches already logged
+};
+
+bool ComputeShader::Supported() {
+    return Window::contextAlive() && !epoxy_is_desktop_gl() && epoxy_gl_version() >= 31;
+}
+
+std::shared_ptr<ComputeShader> ComputeShader::FromSource(const std::string& file, const std::string& text, std::string* error) {
+    auto fail = [&](int line, const std::string& why) -> std::shared_ptr<ComputeShader> {
+        if (error) *error = file + ":" + std::to_string(line) + ": " + why;
+        return nullptr;
+    };
+    std::shared_ptr<ComputeShader> s(new ComputeShader());
+    s->_file = file;
+    ShaderIncludes includes(file);
+    std::string common;
+    int commonLine = 0;
+    struct Section {
+        std::string name, code;
+        int line;
+    };
+    std::vector<Section> kernels;
+    enum { None, Common, InKernel } section = None;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::istringstream words(line);
+        std::string directive, arg, extra;
+        words >> directive >> arg >> extra;
+        if (directive == "#common") {
+            section = Common;
+            commonLine = lineNo + 1;
+        } else if (directive == "#kernel") {
+            if (arg.empty() || !extra.empty()) return fail(lineNo, "#kernel needs one kernel name");
+            for (const Section& k : kernels)
+                if (k.name == arg) return fail(lineNo, "kernel \"" + arg + "\" is defined twice");
+            kernels.push_back({arg, "", lineNo + 1});
+            section = InKernel;
+        } else if (directive == "#version") {
+            return fail(lineNo, "#version is added by the loader");
+        } else if (directive == "#include") {
+            if (section == None) return fail(lineNo, "#include outside #common or #kernel");
+            std::string name, why;
+            if (!ShaderIncludes::IncludeName(line, name)) return fail(lineNo, "#include needs a file name in double quotes");
+            if (!includes.Splice(lineNo, name, section == Common ? common : kernels.back().code, why)) {
+                if (error) *error = why;
+                return nullptr;
+            }
+        } else if (section == None) {
+            if (line.find_first_not_of(" \t\r") != std::string::npos && line.rfind("//", 0) != 0)
+                return fail(lineNo, "code outside #common or #kernel");
+        } else {
+            std::string& target = section == Common ? common : kernels.back().code;
+            target += line;
+            target += '\n';
+        }
+    }
+    if (kernels.empty()) return fail(lineNo, "no #kernel");
+    for (Section& k : kernels) {
+        auto kernel = std::make_unique<Kernel>();
+        kernel->name = k.name;
+        kernel->source = kPrelude;
+        if (!common.empty()) kernel->source += ShaderIncludes::LineDirective(commonLine, 0) + common;
+        kernel->source += ShaderIncludes::LineDirective(k.line, 0) + k.code;
+        s->_kernels.push_back(std::move(kernel));
+    }
+    s->_sources = includes.TakeSources();
+    return s;
+}
+
+std::shared_ptr<ComputeShader> ComputeShader::Find(const std::string& name) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    const std::string path = Assets::Path("shaders/" + name + ".compute");
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        Log::Error("compute shader {}: cannot read {}", name, path);
+        return nullptr;
+    }
+    std::stringstream text;
+    text << f.rdbuf();
+    std::string error;
+    auto shader = FromSource(path, text.str(), &error);
+    if (!shader) {
+        Log::Error("compute shader {}", error);
+        return nullptr;
+    }
+    cache.emplace(name, shader);
+    return shader;
+}
+
+void ComputeShader::ClearCache() { Cache().clear(); }
+
+ComputeShader::~ComputeShader() {
+    if (_generation != Window::contextGeneration() || !Window::contextAlive()) return;
+    for (auto& k : _kernels)
+        if (k->program) glDeleteProgram(k->program);
+}
+
+int ComputeShader::FindKernel(const std::string& name) const {
+    for (size_t i = 0; i < _kernels.size(); ++i)
+        if (_kernels[i]->name == name) return (int)i;
+    Log::Error("compute shader {}: no kernel \"{}\"", _file, name);
+    return -1;
+}
+
+bool ComputeShader::HasKernel(const std::string& name) const {
+    return std::any_of(_kernels.begin(), _kernels.end(), [&](const auto& k) { return k->name == name; });
+}
+
+const std::string& ComputeShader::KernelName(int kernel) const { return _kernels.at((size_t)kernel)->name; }
+const std::string& ComputeShader::KernelSource(int kernel) const { return _kernels.at((size_t)kernel)->source; }
+
+bool ComputeShader::Compile(std::string* error) {
+    if (_generation != Window::contextGeneration()) {
+        for (auto& k : _kernels) k->program = 0;  // names from a dead context
+        _compileTried = false;
+    }
+    if (_compileTried) {
+        if (error) *error = _compileError;
+        return _compileOk;
+    }
+    _generation = Window::contextGeneration();
+    _compileTried = true;
+    _compileOk = false;
+    _compileError.clear();
+    if (!Supported()) {
+        _compileError = _file + ": compute shaders need an OpenGL ES 3.1 context";
+    } else {
+        for (auto& k : _kernels) {
+            const std::string where = _file + " kernel " + k->name;
+            GLuint cs = glCreateShader(GL_COMPUTE_SHADER);
+            const char* src = k->source.c_str();
+            glShaderSource(cs, 1, &src, nullptr);
+            glCompileShader(cs);
+            GLint ok = 0;
+            glGetShaderiv(cs, GL_COMPILE_STATUS, &ok);
+            if (!ok) {
+                _compileError = where + ": " + InfoLog(cs, false);
+                glDeleteShader(cs);
+                break;
+            }
+            k->program = glCreateProgram();
+            glAttachShader(k->program, cs);
+            glLinkProgram(k->program);
+            glDeleteShader(cs);
+            glGetProgramiv(k->program, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                _compileError = where + " link: " + InfoLog(k->program, true);
+                break;
+            }
+            GLint count = 0;
+            glGetProgramiv(k->program, GL_ACTIVE_UNIFORMS, &count);
+            for (GLint u = 0; u < count; ++u) {
+                char name[256];
+                GLint size = 0;
+                GLenum type = 0;
+                glGetActiveUniform(k->program, (GLuint)u, sizeof name, nullptr, &size, &type, name);
+                const GLint loc = glGetUniformLocation(k->program, name);
+                if (loc < 0) continue;  // members of blocks
+                GLint unit = -1;
+                if (IsImage(type)) glGetUniformiv(k->program, loc, &unit);
+                k->uniforms.push_back({name, loc, type, unit});
+            }
+            GLint blocks = 0;
+            glGetProgramInterfaceiv(k->program, GL_SHADER_STORAGE_BLOCK, GL_ACTIVE_RESOURCES, &blocks);
+            for (GLint b = 0; b < blocks; ++b) {
+                char name[256];
+                glGetProgramResourceName(k->program, GL_SHADER_STORAGE_BLOCK, (GLuint)b, sizeof name, nullptr, name);
+                const GLenum prop = GL_BUFFER_BINDING;
+                GLint binding = 0;
+                glGetProgramResourceiv(k->program, GL_SHADER_STORAGE_BLOCK, (GLuint)b, 1, &prop, 1, nullptr, &binding);
+                k->blocks.push_back({name, binding});
+            }
+        }
+    }
+    if (!_compileError.empty()) {
+        for (auto& k : _kernels) {
+            if (k->program) glDeleteProgram(k->program);
+            k->program = 0;
+            k->uniforms.clear();
+            k->blocks.clear();
+        }
+        for (size_t i = 1; i < _sources.size(); ++i) {
+            if (_compileError.back() != '\n') _compileError += '\n';
+            _compileError += "source " + std::to_string(i) + ": " + _sources[i];
+        }
+        Log::Error("compute shader {}", _compileError);
+        if (error) *error = _compileError;
+        return false;
+    }
+    _compileOk = true;
+    return true;
+}
+
+void ComputeShader::SetBuffer(int kernel, const std::string& name, ComputeBuffer* buffer) {
+    if (kernel < 0 || kernel >= kernelCount()) return;
+    _kernels[(size_t)kernel]->buffers[name] = buffer;
+}
+
+void ComputeShader::SetTexture(int kernel, const std::string& name, TextureRef texture) {
+    if (kernel < 0 || kernel >= kernelCount()) return;
+    _kernels[(size_t)kernel]->textures[name] = texture;
+}
+
+bool ComputeShader::BindResources(Kernel& k) {
+    auto refuse = [&](const std::string& why) {
+        if (k.reported.insert(why).second) Log::Error("compute shader {} kernel {}: {}", _file, k.name, why);
+        return false;
+    };
+    for (const auto& b : k.blocks) {
+        auto it = k.buffers.find(b.name);
+        if (it == k.buffers.end() || !it->second) return refuse("buffer \"" + b.name + "\" is not set");
+        glBindBufferBase(GL_SHADER_STORAGE_BUFFER, (GLuint)b.binding, it->second->buffer());
+    }
+    int samplerUnit = 0;
+    for (const auto& u : k.uniforms) {
+        if (IsImage(u.type)) {
+            auto it = k.textures.find(u.name);
+            if (it == k.textures.end() || !it->second.renderTexture)
+                return refuse("image \"" + u.name + "\" needs a render texture");
+            RenderTexture& t = *it->second.renderTexture;
+            if (!t.enableRandomWrite) return refuse("render texture for \"" + u.name + "\" has no random write");
+            glBindImageTexture((GLuint)u.unit, t.colorTexture(), 0, GL_FALSE, 0, GL_READ_WRITE, ImageFormat(t));
+            continue;
+        }
+        if (u.type == GL_SAMPLER_2D) {
+            auto it = k.textures.find(u.name);
+            const TextureRef t = it == k.textures.end() ? TextureRef{} : it->second;
+            glActiveTexture(GL_TEXTURE0 + samplerUnit);
+            glBindTexture(GL_TEXTURE_2D, t ? GpuResources::Texture(t) : GpuResources::WhiteTexture());
+            glUniform1i(u.location, samplerUnit++);
+            continue;
+        }
+        auto it = _values.find(u.name);
+        if (it == _values.end()) continue;  // unset values keep GL's default of zero
+        const Value& v = it->second;
+        switch (u.type) {
+        case GL_FLOAT: glUniform1f(u.location, std::holds_alternative<float>(v) ? std::get<float>(v) : std::holds_alternative<int>(v) ? (float)std::get<int>(v) : 0.0f); break;
+        case GL_INT:
+        case GL_BOOL: glUniform1i(u.location, std::holds_alternative<int>(v) ? std::get<int>(v) : std::holds_alternative<float>(v) ? (int)std::get<float>(v) : 0); break;
+        case GL_UNSIGNED_INT: glUniform1ui(u.location, std::holds_alternative<int>(v) ? (GLuint)std::get<int>(v) : 0u); break;
+        case GL_FLOAT_VEC2:
+        case GL_FLOAT_VEC3:
+        case GL_FLOAT_VEC4: {
+            const Vec4 q = std::holds_alternative<Vec4>(v) ? std::get<Vec4>(v) : Vec4{};
+            if (u.type == GL_FLOAT_VEC4) glUniform4f(u.location, q.x, q.y, q.z, q.w);
+            else if (u.type == GL_FLOAT_VEC3) glUniform3f(u.location, q.x, q.y, q.z);
+            else glUniform2f(u.location, q.x, q.y);
+            break;
+        }
+        default: break;
+        }
+    }
+    return true;
+}
+
+bool ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ) {
+    if (kernel < 0 || kernel >= kernelCount()) {
+        Log::Error("compute shader {}: dispatch of kernel index {} (it has {})", _file, kernel, kernelCount());
+        return false;
+    }
+    if (!Compile()) return false;
+    Kernel& k = *_kernels[(size_t)kernel];
+    glUseProgram(k.program);
+    if (!BindResources(k)) return false;
+    glDispatchCompute((GLuint)std::max(groupsX, 0), (GLuint)std::max(groupsY, 0), (GLuint)std::max(groupsZ, 0));
+    glMemoryBarrier(GL_ALL_BARRIER_BITS);
+    return true;
+}
