@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include <charconv>
+#include <cstdio>
 
 const char* CommandLine::Usage() {
     return "usage: pourline [options]\n"
@@ -19,6 +20,8 @@ const char* CommandLine::Usage() {
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
            "  --ui-gallery         show every interface widget on one screen\n"
            "  --skin-previews OUT.png  draw every skin's preview into one PNG (offscreen) and exit\n"
+           "  --size WxH           window or offscreen size in pixels (default 540x960)\n"
+           "  --screen NAME        show one menu or reward screen in a made-up run (--screen list names them)\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
            "  --assets DIR         read levels, art and settings from DIR (default: assets/ beside the program)\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
@@ -85,6 +88,19 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--skin-previews") {
             if (auto v = value(a)) cl.skinPreviews = *v;
+        } else if (a == "--size") {
+            if (auto v = value(a)) {
+                int w = 0, h = 0;
+                char x = 0, extra = 0;
+                if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) == 3 && x == 'x' && w >= 64 && h >= 64 && w <= 8192 && h <= 8192) {
+                    cl.width = w;
+                    cl.height = h;
+                } else {
+                    error = "--size expects WIDTHxHEIGHT in pixels (64 to 8192), not \"" + *v + "\"";
+                }
+            }
+        } else if (a == "--screen") {
+            if (auto v = value(a)) cl.screen = *v;
         } else if (a == "--data-dir") {
             if (auto v = value(a)) cl.dataDir = *v;
         } else if (a == "--assets") {

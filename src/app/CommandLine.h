@@ -20,6 +20,10 @@ struct CommandLine {
     /// Where to write the contact sheet of every skin's preview instead of playing ("" = play).
     std::string skinPreviews;
     bool declineRewarded = false;
+    /// A menu or reward screen to show in the screen gallery instead of playing ("" = play).
+    std::string screen;
+    /// Window or offscreen size in pixels.
+    int width = 540, height = 960;
     bool debugLog = false;
     /// Play this level (headless: only this one) instead of the catalogue's next level.
     std::string level;

@@ -3,6 +3,7 @@
 #include "app/LevelRun.h"
 #include "app/LevelValidation.h"
 #include "app/SandboxController.h"
+#include "app/ScreenGallery.h"
 #include "common/GameSetup.h"
 #include "app/UiGallery.h"
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "rendering/LevelArtComponents.h"
 #include "rendering/RenderingComponents.h"
+#include "screens/ScreenComponents.h"
+#include <algorithm>
 #include "platform/runtime/App.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Log.h"
@@ -124,6 +127,7 @@ void GameApp::RegisterComponents() {
     RegisterArtComponents();
     RegisterPublisherComponents();
     RegisterUiComponents();
+    RegisterScreenComponents();
 }
 
 namespace {
@@ -165,6 +169,7 @@ void GameApp::InstallEngine() {
     AudioOptions audio;
     audio.realtime = !App::Instance().options().headless;
     SoundEvents::Instance().Install(SoundTable::DefaultPath(), audio, nullptr);
+    SceneManager::RegisterBuilder("ScreenGallery", ScreenGallery::Build);
 }
 
 void GameApp::ShutdownEngine() {
@@ -183,6 +188,18 @@ int GameApp::Run(const CommandLine& cl) {
     }
     Log::SetDebug(cl.debugLog);
     if (cl.tool == "validate-levels") return LevelValidation::Run(cl.toolArgs);
+    if (cl.screen == "list") {
+        for (const std::string& name : ScreenGallery::Names()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (!cl.screen.empty()) {
+        const auto& names = ScreenGallery::Names();
+        if (std::find(names.begin(), names.end(), cl.screen) == names.end()) {
+            std::fprintf(stderr, "pourline: --screen %s: no such screen (--screen list names them)\n", cl.screen.c_str());
+            return 2;
+        }
+        ScreenGallery::screen = cl.screen;
+    }
     if (!PrepareFolders(cl)) return 1;
     if (const nlohmann::json* unlocked = Settings::Find("game/UnlockedBuild"); unlocked && unlocked->is_boolean())
         Game::UnlockedBuild = unlocked->get<bool>();
@@ -192,6 +209,8 @@ int GameApp::Run(const CommandLine& cl) {
     options.headless = cl.headless || previews;
     options.frames = cl.frames;
     options.seed = cl.seed;
+    options.width = cl.width;
+    options.height = cl.height;
     options.offscreenRender = (cl.headless && !cl.screenshot.empty()) || previews;
     App& app = App::Instance();
     if (!app.Init(options)) return 1;
@@ -223,6 +242,7 @@ int GameApp::Run(const CommandLine& cl) {
     const bool window = app.window() && !cl.headless;
     SceneManager::LoadSceneAsync(cl.uiGallery ? "UiGallery"
                                  : cl.sandbox ? (cl.gpu ? "SandboxGPU" : "Sandbox")
+                                 : !cl.screen.empty() ? "ScreenGallery"
                                  : window     ? "Loading"
                                               : "MasterScene");
     if (cl.uiGallery) SceneManager::LoadSceneAsync("Backdrop", LoadSceneMode::Additive);

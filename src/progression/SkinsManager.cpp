@@ -4,7 +4,6 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
 #include "progression/UserProgress.h"
-#include "publisher/OrvexGameConfig.h"
 
 namespace {
 std::unique_ptr<SkinsManager>& TheInstance() {
@@ -68,12 +67,12 @@ bool SkinsManager::Load(const std::string& path, std::string* error) {
     return true;
 }
 
-void SkinsManager::OnStart(const OrvexGameConfig& config, bool unlockedBuild) {
+void SkinsManager::OnStart(const std::vector<int>& rewardedSkinCounts, bool useDailySkins, bool unlockedBuild) {
     for (size_t i = 0; i < coinsSkins.size(); ++i) coinsSkins[i]->InitWithKey(fmt::format("coin_skin_{}", i), 0);
     for (size_t i = 0; i < chestSkins.size(); ++i) chestSkins[i]->InitWithKey(fmt::format("chest_skin_{}", i), 0);
-    std::vector<int> counts = config.RewardedSkinCounts();  // never empty
     for (size_t i = 0; i < rewardedSkins.size(); ++i)
-        rewardedSkins[i]->InitWithKey(fmt::format("reward_skin_{}", i), counts[i % counts.size()]);
+        rewardedSkins[i]->InitWithKey(fmt::format("reward_skin_{}", i),
+                                      rewardedSkinCounts.empty() ? 1 : rewardedSkinCounts[i % rewardedSkinCounts.size()]);
     for (size_t i = 0; i < dailySkins.size(); ++i) {
         dailySkins[i]->InitWithKey(fmt::format("daily_skin_{}", i), 0);
         dailySkins[i]->dayToUnlock = (int)i + 1;
@@ -81,7 +80,7 @@ void SkinsManager::OnStart(const OrvexGameConfig& config, bool unlockedBuild) {
     _defaultSkin = coinsSkins.empty() ? nullptr : coinsSkins.front().get();
     _currentSkin = nullptr;
     // With daily skins the first coins skin may stay locked: it is still what CurrentSkin falls back to.
-    if (config.use_daily_skins <= 0 && _defaultSkin && !_defaultSkin->Unlocked) _defaultSkin->Unlock();
+    if (!useDailySkins && _defaultSkin && !_defaultSkin->Unlocked) _defaultSkin->Unlock();
     if (unlockedBuild)
         for (Skin* s : AllSkins()) s->Unlock();
 }

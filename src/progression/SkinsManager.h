@@ -5,8 +5,6 @@
 #include "progression/Skin.h"
 #include "progression/SkinFile.h"
 
-struct OrvexGameConfig;
-
 /// The skin catalogue: the four lists of assets/skins.json, each skin set up from the progress store, the
 /// skin the player chose, and the questions the reward and customise screens ask. The order inside each
 /// list is part of the save format: it gives the skins' keys and the daily skins' days. Main thread only.
@@ -28,9 +26,11 @@ public:
     bool Load(const std::string& path, std::string* error = nullptr);
 
     /// Sets every skin up from the progress store: keys "coin_skin_{i}", "chest_skin_{i}",
-    /// "reward_skin_{i}" (advert prices from `rewarded_skin_counts`, repeating) and "daily_skin_{i}" (day
-    /// i + 1). Without daily skins the default skin is unlocked; an unlocked build unlocks every skin.
-    void OnStart(const OrvexGameConfig& config, bool unlockedBuild);
+    /// "reward_skin_{i}" (advert prices from the remote `rewarded_skin_counts`, repeating) and
+    /// "daily_skin_{i}" (day i + 1). Without daily skins (`use_daily_skins` 0) the default skin is unlocked;
+    /// an unlocked build unlocks every skin. The remote values come as plain values: the store's folder
+    /// sits below the publisher kit's.
+    void OnStart(const std::vector<int>& rewardedSkinCounts, bool useDailySkins, bool unlockedBuild);
 
     /// The chosen skin when it is unlocked, else the default skin (which then becomes the choice).
     /// Null only when there is no coins skin.

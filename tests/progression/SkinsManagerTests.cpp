@@ -49,7 +49,7 @@ protected:
         SkinsManager::ResetInstance();
         SkinsManager& m = SkinsManager::Instance();
         m.SetLists(MakeLists(coins, chest, rewarded, daily));
-        m.OnStart(config, unlockedBuild);
+        m.OnStart(config.RewardedSkinCounts(), config.use_daily_skins > 0, unlockedBuild);
         return m;
     }
     void Restart() { UserProgress::ResetInstance(); }
@@ -269,7 +269,7 @@ TEST_F(SkinsManagerTest, CountsAndFirstLockedDailySkin) {
 TEST_F(SkinsManagerTest, ShippedCatalogueHasTheListsNamesAndAdvertCounts) {
     SkinsManager::ResetInstance();
     SkinsManager& m = SkinsManager::Instance();
-    m.OnStart(OrvexGameConfig{}, false);
+    m.OnStart(OrvexGameConfig{}.RewardedSkinCounts(), true, false);
     EXPECT_GE(m.coinsSkins.size(), 12u);
     EXPECT_GE(m.chestSkins.size(), 9u);
     EXPECT_GE(m.dailySkins.size(), 7u);

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <vector>
+
+struct Skin;
+
+/// What the menu and reward screens ask of the game around them: the levels and the one being played,
+/// going on to a level, putting a skin on the liquid, stopping the level's celebration effects. The game
+/// controller provides it; screen tests and the screen gallery provide their own.
+class ScreenHost {
+public:
+    /// A level as the screens show it.
+    struct Level {
+        std::string name;
+        int number = 0;  ///< 1-based, 0 when there is none
+        bool coins = false, quest = false, gift = false, keys = false;
+        bool locked = false, current = false, completed = false;
+    };
+
+    virtual ~ScreenHost() = default;
+
+    /// The host the screens use; null until the game sets one (screens then only change the store).
+    static inline ScreenHost* Current = nullptr;
+
+    virtual Level CurrentLevel() const = 0;
+    /// Every level of the catalogue in game order, with its state.
+    virtual std::vector<Level> Levels() const = 0;
+    virtual void LoadNextLevel() = 0;
+    virtual void LoadLevel(const std::string& name) = 0;
+    virtual void ApplySkin(const Skin& skin) = 0;
+    /// Stops the coin shower and the confetti of the level-complete moment.
+    virtual void StopCoinEffect() = 0;
+    virtual void StopConfetti() = 0;
+    /// Whether every level is open ("! UNLOCKED !" on the home overlay).
+    virtual bool UnlockedBuild() const = 0;
+};

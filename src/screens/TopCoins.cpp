@@ -1,0 +1,99 @@
+#include "screens/TopCoins.h"
+#include <string>
+#include "platform/runtime/Random.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "progression/CoinFlyIn.h"
+#include "progression/UserProgress.h"
+#include "screens/Widgets.h"
+
+struct TopCoins::FlyIn {
+    CoinFlyIn coins;
+    std::function<void()> done;
+};
+
+void TopCoins::Awake() {
+    Instance = this;
+}
+
+void TopCoins::Bind() {
+    if (_bound) return;
+    _bound.value = true;
+    coinsIcon = Widgets::Find<Image>(transform(), "CoinsIcon");
+    coinsCount = Widgets::Find<Text>(transform(), "CoinsCount");
+    flyingCoinTemplate = Widgets::Find<Image>(transform(), "FlyingCoin");
+}
+
+void TopCoins::Start() {
+    Bind();
+    Widgets::SetActive(flyingCoinTemplate, false);
+    _childrenCountWithoutCoinsEffect = transform()->childCount();
+}
+
+void TopCoins::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TopCoins::Update() {
+    int coins = UserProgress::Instance().Coins();
+    if (coins == _lastShownCoinsCount) return;
+    _lastShownCoinsCount = coins;
+    Widgets::SetText(coinsCount, std::to_string(coins));
+}
+
+void TopCoins::Show() { gameObject()->SetActive(true); }
+
+bool TopCoins::IsCoinsEffectIsFinished() const {
+    return transform()->childCount() <= _childrenCountWithoutCoinsEffect;
+}
+
+void TopCoins::ShowGetCoinsAnimation(Vec2 fromScreen, float radius, int coins, float startScale,
+                                     std::function<void()> done) {
+    Bind();
+    auto flyIn = std::make_shared<FlyIn>(FlyIn{CoinFlyIn(coins), std::move(done)});
+    Vec2 from = Widgets::ScreenToChildAnchored(this, fromScreen);
+    for (int i = 0; i < flyIn->coins.FlyingCoins(); ++i) {
+        if (i == 0) {
+            SpawnCoin(flyIn, from, radius, startScale);
+            continue;
+        }
+        Tween::DelayedCall(i * 0.1f, [this, flyIn, from, radius, startScale] { SpawnCoin(flyIn, from, radius, startScale); })
+            .SetLink(gameObject());
+    }
+}
+
+void TopCoins::SpawnCoin(std::shared_ptr<FlyIn> flyIn, Vec2 from, float radius, float startScale) {
+    if (!flyingCoinTemplate || !coinsIcon) return;
+    GameObject* coin = GameObject::Instantiate(*flyingCoinTemplate->gameObject(), transform());
+    auto* rect = coin->GetComponent<RectTransform>();
+    Vec2 offset{Random::Range(-radius, radius), Random::Range(-radius, radius)};
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetAnchoredPosition(from + offset);
+    coin->transform()->SetLocalScale({0, 0, 0});
+    coin->SetActive(true);
+    Vec2 target = Widgets::ScreenToChildAnchored(this, Widgets::ScreenCenter(coinsIcon));
+    Transform* t = coin->transform();
+    Tween::Sequence()
+        .Append(Tween::ScaleTo(t, 1.2f * startScale, 0.5f))
+        .Append(Tween::ScaleTo(t, startScale, 0.2f))
+        .AppendInterval(0.2f)
+        .Append(Tween::To<Vec2>([rect] { return rect->anchoredPosition(); },
+                                [rect](Vec2 p) { rect->SetAnchoredPosition(p); }, target, 0.7f)
+                    .SetEase(Ease::InExpo))
+        .AppendCallback([this, coin, flyIn] { Land(coin, flyIn); })
+        .SetLink(coin);
+}
+
+void TopCoins::Land(GameObject* coin, const std::shared_ptr<FlyIn>& flyIn) {
+    GameObject::Destroy(coin);
+    if (coinsIcon) Widgets::Pulse(coinsIcon->transform());
+    if (coinsCount) Widgets::Pulse(coinsCount->transform());
+    CoinFlyIn::Landing landing = flyIn->coins.Land();
+    UserProgress& store = UserProgress::Instance();
+    store.SetCoins(store.Coins() + landing.coins);
+    if (!landing.last) return;
+    store.SaveToDisk();
+    if (flyIn->done) flyIn->done();
+}

@@ -1,0 +1,109 @@
+#include "ScreenTest.h"
+#include "progression/DailyReminders.h"
+#include "progression/DailySkinClock.h"
+#include "screens/DailySkins.h"
+#include "screens/Home.h"
+#include "screens/LevelItem.h"
+#include "screens/LevelsScreen.h"
+#include "screens/RateUs.h"
+#include "screens/ScrollPager.h"
+#include "screens/SettingsScreen.h"
+#include "platform/system/Links.h"
+#include "platform/ui/Image.h"
+
+namespace {
+
+class MenuScreens : public ScreenTest {};
+
+TEST_F(MenuScreens, SettingsTogglesKeepTheirCasingAndSaveOnlyWithTheNextSave) {
+    SettingsScreen::Instance->Show();
+    EXPECT_EQ(TextAt("SettingsScreen/Content/Bloom/Text"), "bloom: on");
+    EXPECT_EQ(TextAt("SettingsScreen/Content/Retro/Text"), "retro tv: on");
+    ASSERT_TRUE(Press("SettingsScreen/Content/Bloom"));
+    EXPECT_EQ(TextAt("SettingsScreen/Content/Bloom/Text"), "bloom: Off");
+    ASSERT_TRUE(Press("SettingsScreen/Content/Bloom"));
+    EXPECT_EQ(TextAt("SettingsScreen/Content/Bloom/Text"), "bloom: On");
+    ASSERT_TRUE(Press("SettingsScreen/Content/Bloom"));
+    ASSERT_TRUE(Press("SettingsScreen/Content/Retro"));
+    EXPECT_EQ(TextAt("SettingsScreen/Content/Retro/Text"), "retro tv: off");
+    ASSERT_TRUE(Press("SettingsScreen/Content/Back"));
+    SettingsScreen::Instance->Show();
+    EXPECT_EQ(TextAt("SettingsScreen/Content/Bloom/Text"), "bloom: off");
+    EXPECT_EQ(TextAt("SettingsScreen/Content/Consent/Text"), "Privacy consent");
+    UserProgress::Instance().SaveToDisk();
+    EXPECT_FALSE(Reloaded().EnableBloom());
+}
+
+TEST_F(MenuScreens, LevelListOpensOnThePageOfTheLevelBeingPlayed) {
+    LevelsScreen& list = *LevelsScreen::Instance;
+    list.Show();
+    Frames(2);
+    ASSERT_EQ(list.scrollPages->pageCount(), 3);
+    EXPECT_EQ(list.scrollPages->currentPage(), 1);
+    std::vector<LevelItem*> items = list.items();
+    ASSERT_EQ(items.size(), 45u) << "the last page keeps 5 cells";
+    EXPECT_TRUE(items[26]->highlight->gameObject()->activeSelf());
+    EXPECT_TRUE(items[30]->locked->gameObject()->activeSelf());
+    EXPECT_EQ(TextAt("LevelsScreen/Title"), "Levels");
+    items[4]->GetComponent<Button>()->Click();
+    ASSERT_EQ(host.levelsLoaded, std::vector<std::string>{"level_005"});
+    EXPECT_FALSE(Shown("LevelsScreen"));
+}
+
+TEST_F(MenuScreens, DailySkinIsCollectedOnceADayWithRemindersRenewed) {
+    DailySkins::Instance->ShowIfNeeded();
+    ASSERT_TRUE(Shown("DailySkins")) << "the first daily skin is due at once";
+    const Skin* first = DailySkins::Instance->offeredSkin();
+    ASSERT_EQ(first, SkinsManager::Instance().dailySkins[0].get());
+    ASSERT_TRUE(Press("DailySkins/Content/Collect"));
+    ASSERT_TRUE(Shown("NewSkinPopup"));
+    ASSERT_TRUE(Press("NewSkinPopup/Content/Ok"));
+    EXPECT_FALSE(Shown("DailySkins"));
+    EXPECT_TRUE(first->Unlocked);
+    EXPECT_EQ(SkinsManager::Instance().CurrentSkin(), first);
+    std::string left = DailySkins::GetTimeBeforeNextDailySkin();
+    EXPECT_TRUE(left == "23:59:59" || left == "24:00:00") << left;
+    EXPECT_GT(DailySkinClock::ParseTimestamp(Reloaded().GetString(DailySkins::kTimestampKey)), 0);
+    EXPECT_EQ(DailyReminders(DailyReminders::DefaultPath()).Pending().size(), 2u);
+    DailySkins::Instance->ShowIfNeeded();
+    EXPECT_FALSE(Shown("DailySkins")) << "not again the same day";
+}
+
+TEST_F(MenuScreens, CollectingTheLastDailySkinCancelsTheReminders) {
+    auto& daily = SkinsManager::Instance().dailySkins;
+    for (size_t i = 0; i + 1 < daily.size(); ++i) daily[i]->Unlock();
+    DailyReminders(DailyReminders::DefaultPath()).Schedule(0);
+    DailySkins::Instance->ShowIfNeeded();
+    ASSERT_TRUE(Press("DailySkins/Content/Collect"));
+    EXPECT_TRUE(DailyReminders(DailyReminders::DefaultPath()).Pending().empty());
+    EXPECT_EQ(DailySkins::GetSecondsBeforeNewDailySkin(), 0) << "nothing more to count down to";
+}
+
+TEST_F(MenuScreens, HomeShowsTheLevelAndTheBadgeOnlyWhenTheNextSkinIsAffordable) {
+    SkinsManager::Instance().coinsSkins[0]->Unlock();
+    Home::Instance->Show();
+    Frames(1);
+    EXPECT_EQ(TextAt("Home/Level/Number"), "Level 27");
+    EXPECT_EQ(TextAt("Home/Levels/Text"), "Levels");
+    EXPECT_FALSE(Shown("Home/Customize/Attention"));
+    UserProgress::Instance().SetCoins(200);
+    Frames(1);
+    EXPECT_TRUE(Shown("Home/Customize/Attention"));
+    ASSERT_TRUE(Press("Home/Customize"));
+    EXPECT_TRUE(Shown("CustomizeScreen"));
+}
+
+TEST_F(MenuScreens, RateUsOpensTheStorePageThroughTheSystem) {
+    std::vector<std::string> opened;
+    Links::SetOpener([&](const std::string& url) { opened.push_back(url); return true; });
+    RateUs::Instance->Show();
+    EXPECT_EQ(TextAt("RateUs/Content/Title"), "Do you like the game?");
+    ASSERT_TRUE(Press("RateUs/Content/Rate"));
+    EXPECT_FALSE(Shown("RateUs"));
+    Frames(10);
+    Links::SetOpener(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("/store/apps/details?id="), std::string::npos) << opened[0];
+}
+
+}  // namespace
