@@ -43,6 +43,7 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     const size_t n = static_cast<size_t>(_capacity);
     _lists.reset(new uint16_t[n * static_cast<size_t>(_listCapacity) + 1]);
     _listStart.assign(n, 0);
+    _listEnd.assign(n, 0);
     _counts.assign(n, 0);
     _entries.assign(n, SortEntry{});
     _sort.Reserve(_capacity);
@@ -159,20 +160,21 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
 }
 
 void NeighbourIndex::FillLists(const FluidPair* pairs, int32_t pairCount, int32_t count) {
+    // _listEnd runs as each list's write cursor, so an entry costs one random read-modify-write; the
+    // search's counts already are the final lengths.
+    uint32_t* cursor = _listEnd.data();
     uint32_t start = 0;
     for (int32_t i = 0; i < count; ++i) {
         _listStart[static_cast<size_t>(i)] = start;
+        cursor[i] = start;
         start += _counts[static_cast<size_t>(i)];
-        _counts[static_cast<size_t>(i)] = 0;
     }
     // Each pair joins both lists, first particle's first: the order the sweep found them in.
     uint16_t* lists = _lists.get();
-    const uint32_t* listStart = _listStart.data();
-    uint16_t* counts = _counts.data();
     for (int32_t n = 0; n < pairCount; ++n) {
         const uint16_t a = pairs[n].i1;
         const uint16_t b = pairs[n].i2;
-        lists[listStart[a] + counts[a]++] = b;
-        lists[listStart[b] + counts[b]++] = a;
+        lists[cursor[a]++] = b;
+        lists[cursor[b]++] = a;
     }
 }

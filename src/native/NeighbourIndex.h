@@ -46,6 +46,7 @@ private:
     // _capacity full lists; pages past the ones in use are never touched.
     std::unique_ptr<uint16_t[]> _lists;
     std::vector<uint32_t> _listStart; // by slot
+    std::vector<uint32_t> _listEnd;   // by slot, while the lists are filled
     std::vector<uint16_t> _counts;    // list lengths, by slot
     std::vector<SortEntry> _entries;
     DistanceSort _sort;
