@@ -83,7 +83,35 @@ struct ListScratch {
     alignas(16) float ny[Room];
     alignas(16) float Q[Room];
     FluidParticle* at[Room]; // the entries' records
+    uint64_t gone[(Room + 63) / 64]; // entries no longer within (0, h), one bit each
 };
+
+// Lowest set bit of `bits` in [from, limit), or limit when there is none.
+int32_t NextSet(const uint64_t* bits, int32_t from, int32_t limit) {
+    for (int32_t w = from >> 6; (w << 6) < limit; ++w) {
+        uint64_t word = bits[w];
+        if ((w << 6) < from) word &= ~0ull << (from & 63);
+        if (word != 0) {
+            const int32_t at = (w << 6) + __builtin_ctzll(word);
+            return at < limit ? at : limit;
+        }
+    }
+    return limit;
+}
+
+// Highest clear bit of `bits` in [from, limit), or from - 1 when every one is set.
+int32_t LastClear(const uint64_t* bits, int32_t from, int32_t limit) {
+    for (int32_t w = (limit - 1) >> 6; w >= 0 && ((w + 1) << 6) > from; --w) {
+        uint64_t word = ~bits[w];
+        const int32_t high = limit - (w << 6);
+        if (high < 64) word &= (1ull << high) - 1;
+        if (word != 0) {
+            const int32_t at = (w << 6) + 63 - __builtin_clzll(word);
+            return at >= from ? at : from - 1;
+        }
+    }
+    return from - 1;
+}
 
 // The general form of one particle's relaxation, from the scratch values: drops entries no longer within
 // (0, h) by swap-removal, keeps NaN distances listed without pressure. Returns the new list length.
@@ -156,6 +184,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
         // Distances, unit vectors and the neighbour records four entries at a time. Nothing moves until
         // the list is done, so these are the values the entries would get one by one.
         uint32_t dropped = 0;   // any entry no longer within (0, h)
+        for (uint64_t& word : s.gone) word = 0;
         uint32_t unordered = 0; // any NaN distance
         int32_t firstDropped = length;
         for (int32_t e = 0; e < length; e += 4) {
@@ -190,6 +219,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
             unordered |= nan & valid; // padding lanes do not count
             if (dropped == 0 && (gone & valid) != 0) firstDropped = e + __builtin_ctz(gone & valid);
             dropped |= gone & valid;
+            s.gone[e >> 6] |= static_cast<uint64_t>(gone & valid) << (e & 63);
             for (int32_t k = 0; k < lanes; ++k) {
                 if (gone >> k & 1)
                     at[e + k]->cachedValues.q = s.q[e + k]; // a dropped entry leaves the rest as it was
@@ -205,18 +235,21 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
         if (dropped != 0) {
             // Swap-removal as the entries are examined: the last entry fills a dropped place and is examined
             // next, so the survivors' final order is the order their densities are summed in.
-            for (int32_t e = firstDropped; e < kept;) {
-                if (s.q[e] <= 0 || s.q[e] >= 1) {
-                    --kept;
-                    list[e] = list[kept];
-                    at[e] = at[kept];
-                    s.q[e] = s.q[kept];
-                    s.nx[e] = s.nx[kept];
-                    s.ny[e] = s.ny[kept];
-                    s.Q[e] = s.Q[kept];
-                    continue;
+            // Each dropped place takes the last survivor behind it; the dropped entries the last one
+            // passes over would each have been moved in, examined and dropped in turn.
+            for (int32_t e = NextSet(s.gone, firstDropped, kept); e < kept; e = NextSet(s.gone, e + 1, kept)) {
+                const int32_t last = LastClear(s.gone, e + 1, kept);
+                if (last <= e) {
+                    kept = e;
+                    break;
                 }
-                ++e;
+                list[e] = list[last];
+                at[e] = at[last];
+                s.q[e] = s.q[last];
+                s.nx[e] = s.nx[last];
+                s.ny[e] = s.ny[last];
+                s.Q[e] = s.Q[last];
+                kept = last;
             }
             index.Count(slot) = static_cast<uint16_t>(kept);
         }

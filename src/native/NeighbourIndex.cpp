@@ -41,7 +41,9 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _h = h;
     _invH = 1.0f / h;
     const size_t n = static_cast<size_t>(_capacity);
-    _lists.assign(n * static_cast<size_t>(_listCapacity), 0);
+    _lists.reset(new uint16_t[n * static_cast<size_t>(_listCapacity) + 1]);
+    _listStart.assign(n, 0);
+    _listEnd.assign(n, 0);
     _counts.assign(n, 0);
     _entries.assign(n, SortEntry{});
     _sort.Reserve(_capacity);
@@ -120,7 +122,6 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
         _bandCursor[band] = j;
         if (countA >= full) continue;
 
-        uint16_t* listA = List(slotA);
         const Floats ax = Splat(entryA.x), ay = Splat(entryA.y), ad = Splat(entryA.d);
         const Ints idA = Simd4::Splat(slotA);
         for (bool open = true; open && j < end; j += Block) {
@@ -144,8 +145,8 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
                 uint16_t& countB = _counts[static_cast<size_t>(slotB)];
                 if (countB >= full) continue;
                 std::memcpy(&pairs[pairCount++], &records[lane], 16); // Q is left as it was
-                listA[countA++] = static_cast<uint16_t>(slotB);
-                List(slotB)[countB++] = static_cast<uint16_t>(slotA);
+                ++countA;
+                ++countB;
                 if (countA >= full || pairCount >= maxPairs) {
                     open = false;
                     break;
@@ -153,6 +154,27 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
             }
         }
     }
+    FillLists(pairs, pairCount, count);
     for (int32_t i = 0; i < count; ++i) particles[i].neighboursCount = _counts[static_cast<size_t>(i)];
     return pairCount;
+}
+
+void NeighbourIndex::FillLists(const FluidPair* pairs, int32_t pairCount, int32_t count) {
+    // _listEnd runs as each list's write cursor, so an entry costs one random read-modify-write; the
+    // search's counts already are the final lengths.
+    uint32_t* cursor = _listEnd.data();
+    uint32_t start = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        _listStart[static_cast<size_t>(i)] = start;
+        cursor[i] = start;
+        start += _counts[static_cast<size_t>(i)];
+    }
+    // Each pair joins both lists, first particle's first: the order the sweep found them in.
+    uint16_t* lists = _lists.get();
+    for (int32_t n = 0; n < pairCount; ++n) {
+        const uint16_t a = pairs[n].i1;
+        const uint16_t b = pairs[n].i2;
+        lists[cursor[a]++] = b;
+        lists[cursor[b]++] = a;
+    }
 }

@@ -5,6 +5,7 @@
 #include "native/FluidPlugin.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class NeighbourIndex {
@@ -20,7 +21,7 @@ public:
     // maxPairs pairs are written; returns their count and refreshes each particle's neighboursCount.
     int32_t Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs, float h);
 
-    uint16_t* List(int32_t slot) { return _lists.data() + static_cast<size_t>(slot) * _listCapacity; }
+    uint16_t* List(int32_t slot) { return _lists.get() + _listStart[static_cast<size_t>(slot)]; }
     uint16_t& Count(int32_t slot) { return _counts[static_cast<size_t>(slot)]; }
     float InvH() const { return _invH; }
     int32_t Capacity() const { return _capacity; }
@@ -33,13 +34,20 @@ private:
     static constexpr uint32_t Block = 4; // candidates tested together
 
     void FileIntoStrips(int32_t count);
+    // Lays the lists end to end in slot order and fills them from the pairs, in pair order.
+    void FillLists(const FluidPair* pairs, int32_t pairCount, int32_t count);
 
     float _h = 0;
     float _invH = 0;
     int32_t _capacity = 0;
     int32_t _listCapacity = 0;
-    std::vector<uint16_t> _lists;  // _capacity lists of _listCapacity slots
-    std::vector<uint16_t> _counts; // list lengths, by slot
+    // The lists end to end, slot after slot, with no room between them: relaxation reads them in slot
+    // order as one stream, and they take a sixth of the memory of full-length lists at 34 entries. Room for
+    // _capacity full lists; pages past the ones in use are never touched.
+    std::unique_ptr<uint16_t[]> _lists;
+    std::vector<uint32_t> _listStart; // by slot
+    std::vector<uint32_t> _listEnd;   // by slot, while the lists are filled
+    std::vector<uint16_t> _counts;    // list lengths, by slot
     std::vector<SortEntry> _entries;
     DistanceSort _sort;
     std::vector<uint16_t> _bucketOfRank;
