@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 #include "platform/render/CameraListener.h"
-#include "platform/render/Mesh.h"
 #include "platform/runtime/MathTypes.h"
 #include "platform/scene/Component.h"
+#include "rendering/ViewportOverlayMesh.h"
 
 class FluidGPU;
 class GameObject;
@@ -35,7 +35,7 @@ public:
 
     /// Rebuilds the viewport-space mesh from the particles as the camera sees them (no GL needed).
     void BuildMesh(const Camera& camera);
-    const Mesh& mesh() const { return _mesh; }
+    const Mesh& mesh() const { return _overlay.mesh(); }
 
 private:
     std::shared_ptr<Material> _material;  // plain vertex colour, made on first draw
@@ -43,9 +43,5 @@ private:
     Camera* _thisCamera = nullptr;
     bool _initialised = false;
     GameObject* _fluidObject = nullptr;  // scene reference, resolved when first enabled
-    // Reused every frame so drawing allocates nothing once the arrays have grown.
-    Mesh _mesh;
-    std::vector<Vec3> _vertices;
-    std::vector<ColorF> _colors;
-    std::vector<int> _triangles;
+    ViewportOverlayMesh _overlay;
 };

@@ -5,7 +5,6 @@
 #include <string>
 #include "fluid/Fluid.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/runtime/Screen.h"
@@ -48,11 +47,8 @@ void FluidLineRenderer::OnEnable() {
 }
 
 void FluidLineRenderer::AddQuad(Vec2 c, float rx, float ry, ColorF color) {
-    int base = (int)_vertices.size();
-    _vertices.insert(_vertices.end(), {{c.x - rx, c.y - ry, 0}, {c.x - rx, c.y + ry, 0}, {c.x + rx, c.y + ry, 0}, {c.x + rx, c.y - ry, 0}});
-    _uv.insert(_uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-    _colors.insert(_colors.end(), 4, color);
-    _triangles.insert(_triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    _overlay.AddQuad({{{c.x - rx, c.y - ry, 0}, {c.x - rx, c.y + ry, 0}, {c.x + rx, c.y + ry, 0}, {c.x + rx, c.y - ry, 0}}},
+                     {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}, color);
 }
 
 // A line one pixel wide as a thin quad: the mesh path draws triangles only.
@@ -60,27 +56,14 @@ void FluidLineRenderer::AddLine(Vec2 a, Vec2 b, float halfWidthX, float halfWidt
     Vec2 d = b - a;
     Vec2 n = Vec2{-d.y, d.x}.normalized();
     Vec2 o{n.x * halfWidthX, n.y * halfWidthY};
-    int base = (int)_vertices.size();
-    _vertices.insert(_vertices.end(), {Vec3(a - o), Vec3(a + o), Vec3(b + o), Vec3(b - o)});
-    _uv.insert(_uv.end(), 4, Vec2{0.5f, 0.5f});
-    _colors.insert(_colors.end(), 4, color);
-    _triangles.insert(_triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    const Vec2 mid{0.5f, 0.5f};
+    _overlay.AddQuad({Vec3(a - o), Vec3(a + o), Vec3(b + o), Vec3(b - o)}, {mid, mid, mid, mid}, color);
 }
 
 void FluidLineRenderer::BuildMesh(const Camera& camera) {
-    _vertices.clear();
-    _colors.clear();
-    _uv.clear();
-    _triangles.clear();
+    _overlay.Clear();
     if (fluid) {
-        const int count = std::min(fluid->particlesCount, (int)fluid->particles.size());
-        if (_particlesViewportPositions.size() < fluid->particles.size())
-            _particlesViewportPositions.resize(fluid->particles.size());
-        for (int i = 0; i < count; ++i) {
-            const FluidParticle& p = fluid->particles[(size_t)i];
-            Vec3 v = camera.WorldToViewportPoint({p.pos.x, p.pos.y, 0});
-            _particlesViewportPositions[(size_t)i] = {v.x, v.y, 0};
-        }
+        const int count = ViewportOverlayMesh::Project(camera, fluid->particles, fluid->particlesCount, _particlesViewportPositions);
         const float rx = particleRadius / (float)Screen::width, ry = particleRadius / (float)Screen::height;
         auto at = [&](int slot) { return _particlesViewportPositions[(size_t)slot].xy(); };
         const int pairs = std::min(fluid->pairsCount, (int)fluid->allPairs.size());
@@ -99,20 +82,13 @@ void FluidLineRenderer::BuildMesh(const Camera& camera) {
                     AddLine(at(p.i1), at(p.i2), 0.5f / (float)Screen::width, 0.5f / (float)Screen::height, connectionsColor);
             }
     }
-    _mesh.Clear();
-    _mesh.SetVertices(_vertices);
-    _mesh.SetColors(_colors);
-    _mesh.SetUVs(_uv);
-    _mesh.SetTriangles(_triangles);
+    _overlay.Apply();
 }
 
 void FluidLineRenderer::OnPostRender(Camera& camera) {
     if (&camera != _camera || !fluid || !material) return;
     BuildMesh(camera);
-    Matrix4x4 saved = Graphics::viewProjection();
-    Graphics::SetViewProjection(Matrix4x4::Ortho(0, 1, 0, 1, -1, 1));
-    Graphics::DrawMesh(_mesh, Matrix4x4::Identity(), *material, 0);
-    Graphics::SetViewProjection(saved);
+    _overlay.Draw(*material);
 }
 
 void FluidLineRenderer::ReadFields(FieldReader& f) {

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 #include "platform/render/CameraListener.h"
-#include "platform/render/Mesh.h"
 #include "platform/runtime/MathTypes.h"
 #include "platform/scene/Component.h"
+#include "rendering/ViewportOverlayMesh.h"
 
 class Fluid;
 class GameObject;
@@ -42,7 +42,7 @@ public:
 
     /// Rebuilds the viewport-space mesh from the particles as the camera sees them (no GL needed).
     void BuildMesh(const Camera& camera);
-    const Mesh& mesh() const { return _mesh; }
+    const Mesh& mesh() const { return _overlay.mesh(); }
 
 private:
     void AddQuad(Vec2 center, float rx, float ry, ColorF color);
@@ -54,10 +54,5 @@ private:
     std::vector<Vec3> _dotPoints;  // unit circle, kept for a round particle look
     std::unique_ptr<RenderTexture> _fluidTexture;
     GameObject* _fluidObject = nullptr;  // scene reference, resolved when first enabled
-    // Reused every frame so drawing allocates nothing once the arrays have grown.
-    Mesh _mesh;
-    std::vector<Vec3> _vertices;
-    std::vector<ColorF> _colors;
-    std::vector<Vec2> _uv;
-    std::vector<int> _triangles;
+    ViewportOverlayMesh _overlay;
 };

@@ -1,16 +1,15 @@
 #include "platform/render/ComputeShader.h"
 #include <epoxy/gl.h>
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include "platform/render/ComputeBuffer.h"
 #include "platform/render/GpuResources.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/ShaderAsset.h"
 #include "platform/render/ShaderIncludes.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Window.h"
-#include "platform/system/Assets.h"
 
 namespace {
 const char* kPrelude =
@@ -20,17 +19,6 @@ const char* kPrelude =
 std::unordered_map<std::string, std::shared_ptr<ComputeShader>>& Cache() {
     static std::unordered_map<std::string, std::shared_ptr<ComputeShader>> c;
     return c;
-}
-
-std::string InfoLog(GLuint object, bool program) {
-    GLint len = 0;
-    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &len);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &len);
-    std::string log((size_t)std::max(len, 1), '\0');
-    if (program) glGetProgramInfoLog(object, len, nullptr, log.data());
-    else glGetShaderInfoLog(object, len, nullptr, log.data());
-    log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-    return log;
 }
 
 // The image format a render texture is stored in (random-write textures have immutable storage).
@@ -84,49 +72,40 @@ std::shared_ptr<ComputeShader> ComputeShader::FromSource(const std::string& file
     };
     std::vector<Section> kernels;
     enum { None, Common, InKernel } section = None;
-    std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        std::istringstream words(line);
-        std::string directive, arg, extra;
-        words >> directive >> arg >> extra;
-        if (directive == "#common") {
+    auto directive = [&](int lineNo, const std::string& word, const std::string& line, std::string& why) {
+        if (word == "#common") {
             section = Common;
             commonLine = lineNo + 1;
-        } else if (directive == "#kernel") {
-            if (arg.empty() || !extra.empty()) return fail(lineNo, "#kernel needs one kernel name");
-            for (const Section& k : kernels)
-                if (k.name == arg) return fail(lineNo, "kernel \"" + arg + "\" is defined twice");
-            kernels.push_back({arg, "", lineNo + 1});
-            section = InKernel;
-        } else if (directive == "#version") {
-            return fail(lineNo, "#version is added by the loader");
-        } else if (directive == "#include") {
-            if (section == None) return fail(lineNo, "#include outside #common or #kernel");
-            std::string name, why;
-            if (!ShaderIncludes::IncludeName(line, name)) return fail(lineNo, "#include needs a file name in double quotes");
-            if (!includes.Splice(lineNo, name, section == Common ? common : kernels.back().code, why)) {
-                if (error) *error = why;
-                return nullptr;
-            }
-        } else if (section == None) {
-            if (line.find_first_not_of(" \t\r") != std::string::npos && line.rfind("//", 0) != 0)
-                return fail(lineNo, "code outside #common or #kernel");
-        } else {
-            std::string& target = section == Common ? common : kernels.back().code;
-            target += line;
-            target += '\n';
+            return ShaderAsset::Directive::Handled;
         }
-    }
+        if (word != "#kernel") return ShaderAsset::Directive::NotMine;
+        std::istringstream words(line);
+        std::string arg, extra;
+        words >> arg >> arg >> extra;
+        if (arg.empty() || !extra.empty()) {
+            why = "#kernel needs one kernel name";
+            return ShaderAsset::Directive::Refused;
+        }
+        for (const Section& k : kernels)
+            if (k.name == arg) {
+                why = "kernel \"" + arg + "\" is defined twice";
+                return ShaderAsset::Directive::Refused;
+            }
+        kernels.push_back({arg, "", lineNo + 1});
+        section = InKernel;
+        return ShaderAsset::Directive::Handled;
+    };
+    auto target = [&]() -> std::string* {
+        return section == None ? nullptr : section == Common ? &common : &kernels.back().code;
+    };
+    int lineNo = 0;
+    if (!ShaderAsset::ParseSections(file, text, "#common or #kernel", includes, directive, target, lineNo, error))
+        return nullptr;
     if (kernels.empty()) return fail(lineNo, "no #kernel");
     for (Section& k : kernels) {
         auto kernel = std::make_unique<Kernel>();
         kernel->name = k.name;
-        kernel->source = kPrelude;
-        if (!common.empty()) kernel->source += ShaderIncludes::LineDirective(commonLine, 0) + common;
-        kernel->source += ShaderIncludes::LineDirective(k.line, 0) + k.code;
+        kernel->source = ShaderAsset::StageSource(kPrelude, common, commonLine, k.code, k.line);
         s->_kernels.push_back(std::move(kernel));
     }
     s->_sources = includes.TakeSources();
@@ -134,24 +113,7 @@ std::shared_ptr<ComputeShader> ComputeShader::FromSource(const std::string& file
 }
 
 std::shared_ptr<ComputeShader> ComputeShader::Find(const std::string& name) {
-    auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    const std::string path = Assets::Path("shaders/" + name + ".compute");
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        Log::Error("compute shader {}: cannot read {}", name, path);
-        return nullptr;
-    }
-    std::stringstream text;
-    text << f.rdbuf();
-    std::string error;
-    auto shader = FromSource(path, text.str(), &error);
-    if (!shader) {
-        Log::Error("compute shader {}", error);
-        return nullptr;
-    }
-    cache.emplace(name, shader);
-    return shader;
+    return ShaderAsset::Find(Cache(), name, ".compute", "compute shader");
 }
 
 void ComputeShader::ClearCache() { Cache().clear(); }
@@ -194,39 +156,25 @@ bool ComputeShader::Compile(std::string* error) {
     } else {
         for (auto& k : _kernels) {
             const std::string where = _file + " kernel " + k->name;
-            GLuint cs = glCreateShader(GL_COMPUTE_SHADER);
-            const char* src = k->source.c_str();
-            glShaderSource(cs, 1, &src, nullptr);
-            glCompileShader(cs);
-            GLint ok = 0;
-            glGetShaderiv(cs, GL_COMPILE_STATUS, &ok);
-            if (!ok) {
-                _compileError = where + ": " + InfoLog(cs, false);
-                glDeleteShader(cs);
+            std::string log;
+            GLuint cs = ShaderAsset::CompileStage(GL_COMPUTE_SHADER, k->source, log);
+            if (!cs) {
+                _compileError = where + ": " + log;
                 break;
             }
             k->program = glCreateProgram();
             glAttachShader(k->program, cs);
-            glLinkProgram(k->program);
+            const bool linked = ShaderAsset::Link(k->program, log);
             glDeleteShader(cs);
-            glGetProgramiv(k->program, GL_LINK_STATUS, &ok);
-            if (!ok) {
-                _compileError = where + " link: " + InfoLog(k->program, true);
+            if (!linked) {
+                _compileError = where + " link: " + log;
                 break;
             }
-            GLint count = 0;
-            glGetProgramiv(k->program, GL_ACTIVE_UNIFORMS, &count);
-            for (GLint u = 0; u < count; ++u) {
-                char name[256];
-                GLint size = 0;
-                GLenum type = 0;
-                glGetActiveUniform(k->program, (GLuint)u, sizeof name, nullptr, &size, &type, name);
-                const GLint loc = glGetUniformLocation(k->program, name);
-                if (loc < 0) continue;  // members of blocks
+            ShaderAsset::ForEachUniform(k->program, [&](const char* name, GLint loc, GLenum type, GLint) {
                 GLint unit = -1;
                 if (IsImage(type)) glGetUniformiv(k->program, loc, &unit);
                 k->uniforms.push_back({name, loc, type, unit});
-            }
+            });
             GLint blocks = 0;
             glGetProgramInterfaceiv(k->program, GL_SHADER_STORAGE_BLOCK, GL_ACTIVE_RESOURCES, &blocks);
             for (GLint b = 0; b < blocks; ++b) {
@@ -246,10 +194,7 @@ bool ComputeShader::Compile(std::string* error) {
             k->uniforms.clear();
             k->blocks.clear();
         }
-        for (size_t i = 1; i < _sources.size(); ++i) {
-            if (_compileError.back() != '\n') _compileError += '\n';
-            _compileError += "source " + std::to_string(i) + ": " + _sources[i];
-        }
+        ShaderAsset::AppendSources(_compileError, _sources);
         Log::Error("compute shader {}", _compileError);
         if (error) *error = _compileError;
         return false;

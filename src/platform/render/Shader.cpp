@@ -1,16 +1,15 @@
 #include "platform/render/Shader.h"
 #include <epoxy/gl.h>
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <unordered_map>
 #include "platform/render/GpuResources.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/ShaderAsset.h"
 #include "platform/render/ShaderIncludes.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Window.h"
-#include "platform/system/Assets.h"
 
 namespace {
 struct PropertyNames {
@@ -42,13 +41,6 @@ bool ParseBlend(const std::string& word, BlendMode& out) {
 
 const char* kVertexPrelude = "#version 300 es\nprecision highp float;\n";
 const char* kFragmentPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-
-std::string StageSource(const char* prelude, const std::string& common, int commonLine, const std::string& body, int bodyLine) {
-    std::string s = prelude;
-    if (!common.empty()) s += ShaderIncludes::LineDirective(commonLine, 0) + common;
-    s += ShaderIncludes::LineDirective(bodyLine, 0) + body;
-    return s;
-}
 
 } // namespace
 
@@ -93,60 +85,51 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& file, const std::s
     enum { None, Common, Vertex, Fragment } section = None;
     std::vector<Pass> passes(1);
     ShaderIncludes includes(file);
-    auto stage = [&](Pass& pass) -> std::string& {
-        return section == Common ? common : section == Vertex ? pass.vertexSource : pass.fragmentSource;
-    };
-    std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
+    auto directive = [&](int lineNo, const std::string& word, const std::string& line, std::string& why) {
         std::istringstream words(line);
-        std::string directive, arg;
-        words >> directive >> arg;
+        std::string arg;
+        words >> arg >> arg;
         Pass& pass = passes.back();
-        if (directive == "#blend") {
-            if (!ParseBlend(arg, pass.blend)) return fail(lineNo, "unknown blend mode '" + arg + "'");
-        } else if (directive == "#queue") {
-            if (arg != "opaque" && arg != "transparent") return fail(lineNo, "unknown queue '" + arg + "'");
+        if (word == "#blend") {
+            if (!ParseBlend(arg, pass.blend)) {
+                why = "unknown blend mode '" + arg + "'";
+                return ShaderAsset::Directive::Refused;
+            }
+        } else if (word == "#queue") {
+            if (arg != "opaque" && arg != "transparent") {
+                why = "unknown queue '" + arg + "'";
+                return ShaderAsset::Directive::Refused;
+            }
             s->_opaque = arg == "opaque";
-        } else if (directive == "#common") {
+        } else if (word == "#common") {
             section = Common;
             commonLine = lineNo + 1;
-        } else if (directive == "#pass") {
+        } else if (word == "#pass") {
             if (!pass.vertexSource.empty() || !pass.fragmentSource.empty()) passes.emplace_back();
             section = None;
-        } else if (directive == "#vertex") {
+        } else if (word == "#vertex") {
             section = Vertex;
             pass.vertexLine = lineNo + 1;
-        } else if (directive == "#fragment") {
+        } else if (word == "#fragment") {
             section = Fragment;
             pass.fragmentLine = lineNo + 1;
-        } else if (directive == "#version") {
-            return fail(lineNo, "#version is added by the loader");
-        } else if (directive == "#include") {
-            if (section == None) return fail(lineNo, "#include outside #common, #vertex or #fragment");
-            std::string name, why;
-            if (!ShaderIncludes::IncludeName(line, name)) return fail(lineNo, "#include needs a file name in double quotes");
-            if (!includes.Splice(lineNo, name, stage(pass), why)) {
-                if (error) *error = why;
-                return nullptr;
-            }
         } else {
-            if (section == None) {
-                if (line.find_first_not_of(" \t\r") != std::string::npos && line.rfind("//", 0) != 0)
-                    return fail(lineNo, "code outside #common, #vertex or #fragment");
-                continue;
-            }
-            stage(pass) += line;
-            stage(pass) += '\n';
+            return ShaderAsset::Directive::NotMine;
         }
-    }
+        return ShaderAsset::Directive::Handled;
+    };
+    auto stage = [&]() -> std::string* {
+        Pass& pass = passes.back();
+        return section == None ? nullptr : section == Common ? &common : section == Vertex ? &pass.vertexSource : &pass.fragmentSource;
+    };
+    int lineNo = 0;
+    if (!ShaderAsset::ParseSections(file, text, "#common, #vertex or #fragment", includes, directive, stage, lineNo, error))
+        return nullptr;
     for (size_t i = 0; i < passes.size(); ++i) {
         if (passes[i].vertexSource.empty() || passes[i].fragmentSource.empty())
             return fail(lineNo, "pass " + std::to_string(i) + " needs both #vertex and #fragment");
-        passes[i].vertexSource = StageSource(kVertexPrelude, common, commonLine, passes[i].vertexSource, passes[i].vertexLine);
-        passes[i].fragmentSource = StageSource(kFragmentPrelude, common, commonLine, passes[i].fragmentSource, passes[i].fragmentLine);
+        passes[i].vertexSource = ShaderAsset::StageSource(kVertexPrelude, common, commonLine, passes[i].vertexSource, passes[i].vertexLine);
+        passes[i].fragmentSource = ShaderAsset::StageSource(kFragmentPrelude, common, commonLine, passes[i].fragmentSource, passes[i].fragmentLine);
     }
     s->_passes = std::move(passes);
     s->_sources = includes.TakeSources();
@@ -157,24 +140,7 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& file, const std::s
 }
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
-    auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::string path = Assets::Path("shaders/" + name + ".glsl");
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        Log::Error("shader {}: cannot read {}", name, path);
-        return nullptr;
-    }
-    std::stringstream text;
-    text << f.rdbuf();
-    std::string error;
-    auto shader = FromSource(path, text.str(), &error);
-    if (!shader) {
-        Log::Error("shader {}", error);
-        return nullptr;
-    }
-    cache.emplace(name, shader);
-    return shader;
+    return ShaderAsset::Find(Cache(), name, ".glsl", "shader");
 }
 
 void Shader::ClearCache() { Cache().clear(); }
@@ -184,27 +150,6 @@ Shader::~Shader() {
     for (auto& p : _programs)
         if (p && p->program) glDeleteProgram(p->program);
 }
-
-namespace {
-GLuint CompileStage(GLenum stage, const std::string& source, std::string& log) {
-    GLuint s = glCreateShader(stage);
-    const char* src = source.c_str();
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        log.assign((size_t)std::max(len, 1), '\0');
-        glGetShaderInfoLog(s, len, nullptr, log.data());
-        log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-} // namespace
 
 bool Shader::Compile(std::string* error) {
     if (_generation != Window::contextGeneration()) {
@@ -221,12 +166,12 @@ bool Shader::Compile(std::string* error) {
     for (size_t i = 0; i < _passes.size(); ++i) {
         std::string log;
         std::string where = _file + " pass " + std::to_string(i);
-        GLuint vs = CompileStage(GL_VERTEX_SHADER, _passes[i].vertexSource, log);
+        GLuint vs = ShaderAsset::CompileStage(GL_VERTEX_SHADER, _passes[i].vertexSource, log);
         if (!vs) {
             _compileError = where + " vertex: " + log;
             break;
         }
-        GLuint fs = CompileStage(GL_FRAGMENT_SHADER, _passes[i].fragmentSource, log);
+        GLuint fs = ShaderAsset::CompileStage(GL_FRAGMENT_SHADER, _passes[i].fragmentSource, log);
         if (!fs) {
             glDeleteShader(vs);
             _compileError = where + " fragment: " + log;
@@ -239,47 +184,29 @@ bool Shader::Compile(std::string* error) {
         glBindAttribLocation(prog->program, 0, "a_position");
         glBindAttribLocation(prog->program, 1, "a_color");
         glBindAttribLocation(prog->program, 2, "a_uv");
-        glLinkProgram(prog->program);
+        const bool linked = ShaderAsset::Link(prog->program, log);
         glDeleteShader(vs);
         glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(prog->program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            GLint len = 0;
-            glGetProgramiv(prog->program, GL_INFO_LOG_LENGTH, &len);
-            std::string linkLog((size_t)std::max(len, 1), '\0');
-            glGetProgramInfoLog(prog->program, len, nullptr, linkLog.data());
-            linkLog.resize(linkLog.find('\0') == std::string::npos ? linkLog.size() : linkLog.find('\0'));
+        if (!linked) {
             glDeleteProgram(prog->program);
-            _compileError = where + " link: " + linkLog;
+            _compileError = where + " link: " + log;
             break;
         }
-        GLint count = 0;
-        glGetProgramiv(prog->program, GL_ACTIVE_UNIFORMS, &count);
-        for (GLint u = 0; u < count; ++u) {
-            char name[256];
-            GLint size = 0;
-            GLenum type = 0;
-            glGetActiveUniform(prog->program, (GLuint)u, sizeof name, nullptr, &size, &type, name);
+        ShaderAsset::ForEachUniform(prog->program, [&](const char* name, GLint loc, GLenum type, GLint size) {
             std::string n = name;
             if (auto b = n.find('['); b != std::string::npos) n.resize(b);
-            GLint loc = glGetUniformLocation(prog->program, name);
-            if (loc < 0) continue;  // members of uniform blocks
             if (n == "_ObjectToWorld") prog->objectToWorld = loc;
             else if (n == "_MatrixVP") prog->matrixVP = loc;
             else if (n == "_ScreenParams") prog->screenParams = loc;
             else if (n == "_Time") prog->time = loc;
             else prog->uniforms.push_back({PropertyToID(n), loc, type, size});
-        }
+        });
         _programs.push_back(std::move(prog));
     }
     if (_programs.size() != _passes.size()) {
         for (auto& p : _programs) glDeleteProgram(p->program);
         _programs.clear();
-        for (size_t i = 1; i < _sources.size(); ++i) {
-            if (!_compileError.empty() && _compileError.back() != '\n') _compileError += '\n';
-            _compileError += "source " + std::to_string(i) + ": " + _sources[i];
-        }
+        ShaderAsset::AppendSources(_compileError, _sources);
         Log::Error("shader {}", _compileError);
         if (error) *error = _compileError;
         return false;
