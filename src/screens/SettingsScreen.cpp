@@ -4,6 +4,7 @@
 #include "progression/UserProgress.h"
 #include "publisher/OrvexApp.h"
 #include "screens/Widgets.h"
+#include "sound/SoundEvents.h"
 
 void SettingsScreen::Awake() {
     Instance = this;
@@ -19,9 +20,11 @@ void SettingsScreen::Bind() {
     Transform* root = transform();
     bloomText = Widgets::Find<Text>(root, "Content/Bloom/Text");
     retroText = Widgets::Find<Text>(root, "Content/Retro/Text");
+    soundText = Widgets::Find<Text>(root, "Content/Sound/Text");
     consentText = Widgets::Find<Text>(root, "Content/Consent/Text");
     if (auto* b = Widgets::Find<Button>(root, "Content/Bloom")) b->AddListener([this] { OnToggleBloom(); });
     if (auto* b = Widgets::Find<Button>(root, "Content/Retro")) b->AddListener([this] { OnToggleRetroCamera(); });
+    if (auto* b = Widgets::Find<Button>(root, "Content/Sound")) b->AddListener([this] { OnToggleSound(); });
     if (auto* b = Widgets::Find<Button>(root, "Content/Consent")) b->AddListener([this] { OnConsent(); });
     if (auto* b = Widgets::Find<Button>(root, "Content/Back")) b->AddListener([this] { OnBack(); });
 }
@@ -31,6 +34,7 @@ void SettingsScreen::Show() {
     UserProgress& store = UserProgress::Instance();
     Widgets::SetText(bloomText, store.EnableBloom() ? "bloom: on" : "bloom: off");
     Widgets::SetText(retroText, store.EnableRetroCamera() ? "retro tv: on" : "retro tv: off");
+    Widgets::SetText(soundText, SoundEvents::Instance().SoundEnabled() ? "sound: on" : "sound: off");
     gameObject()->SetActive(true);
     Widgets::SetText(consentText, Widgets::Localised(OrvexApp::GameConfig().loc_consent));
     Widgets::SetText(Widgets::Find<Text>(transform(), "Content/Title"), Widgets::Localised(OrvexApp::GameConfig().loc_settings));
@@ -48,6 +52,12 @@ void SettingsScreen::OnToggleRetroCamera() {
     UserProgress& store = UserProgress::Instance();
     store.SetEnableRetroCamera(!store.EnableRetroCamera());
     Widgets::SetText(retroText, store.EnableRetroCamera() ? "retro tv: on" : "retro tv: off");
+}
+
+void SettingsScreen::OnToggleSound() {
+    SoundEvents& sound = SoundEvents::Instance();
+    sound.SetSoundEnabled(!sound.SoundEnabled());
+    Widgets::SetText(soundText, sound.SoundEnabled() ? "sound: on" : "sound: off");
 }
 
 void SettingsScreen::OnConsent() { OrvexApp::Kit().WithdrawConsent(); }

@@ -14,10 +14,12 @@ public:
     Text* consentText = nullptr;
     Text* bloomText = nullptr;
     Text* retroText = nullptr;
+    Text* soundText = nullptr;
 
     void Show();
     void OnToggleBloom();
     void OnToggleRetroCamera();
+    void OnToggleSound();
     void OnConsent();
     void Hide();
     void OnBack() { Hide(); }

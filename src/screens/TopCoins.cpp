@@ -1,4 +1,5 @@
 #include "screens/TopCoins.h"
+#include "sound/SoundEvents.h"
 #include <string>
 #include "platform/runtime/Random.h"
 #include "platform/tween/Tween.h"
@@ -12,6 +13,7 @@
 struct TopCoins::FlyIn {
     CoinFlyIn coins;
     std::function<void()> done;
+    int landed = 0;  // raises each landing's ting a step
 };
 
 void TopCoins::Awake() {
@@ -91,6 +93,7 @@ void TopCoins::Land(GameObject* coin, const std::shared_ptr<FlyIn>& flyIn) {
     if (coinsIcon) Widgets::Pulse(coinsIcon->transform());
     if (coinsCount) Widgets::Pulse(coinsCount->transform());
     CoinFlyIn::Landing landing = flyIn->coins.Land();
+    SoundEvents::Instance().Play(SoundEvent::CoinLand, flyIn->landed++);
     UserProgress& store = UserProgress::Instance();
     store.SetCoins(store.Coins() + landing.coins);
     if (!landing.last) return;

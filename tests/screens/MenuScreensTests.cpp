@@ -34,6 +34,15 @@ TEST_F(MenuScreens, SettingsTogglesKeepTheirCasingAndSaveOnlyWithTheNextSave) {
     EXPECT_FALSE(Reloaded().EnableBloom());
 }
 
+TEST_F(MenuScreens, TheSoundToggleIsKeptInTheStore) {
+    SettingsScreen::Instance->Show();
+    EXPECT_EQ(TextAt("SettingsScreen/Content/Sound/Text"), "sound: on") << "a store without the key reads as on";
+    ASSERT_TRUE(Press("SettingsScreen/Content/Sound"));
+    EXPECT_EQ(TextAt("SettingsScreen/Content/Sound/Text"), "sound: off");
+    UserProgress::Instance().SaveToDisk();
+    EXPECT_FALSE(Reloaded().EnableSound());
+}
+
 TEST_F(MenuScreens, LevelListOpensOnThePageOfTheLevelBeingPlayed) {
     LevelsScreen& list = *LevelsScreen::Instance;
     list.Show();
