@@ -5,6 +5,8 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/runtime/Log.h"
 #include "platform/scene/GameObject.h"
+#include "progression/SkinsManager.h"
+#include "publisher/OrvexApp.h"
 #include "screens/Home.h"
 #include "screens/LevelCompleted.h"
 #include "screens/LevelsScreen.h"
@@ -19,6 +21,9 @@ void GameScreens::Awake() {
 
 void GameScreens::Start() {
     if (!_loaded) return;
+    // Prices, counts and unlocks on the screens come from the skins' saved state.
+    const OrvexGameConfig& config = OrvexApp::GameConfig();
+    SkinsManager::Instance().OnStart(config.RewardedSkinCounts(), config.use_daily_skins > 0, false);
     ScreenFiles::HideAll();
     if (Home::Instance) Home::Instance->Hide();
     if (LevelsScreen::Instance) LevelsScreen::Instance->Init();
