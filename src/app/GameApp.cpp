@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
+#include "app/GameScreens.h"
 #include "app/LevelRun.h"
 #include "app/LevelValidation.h"
 #include "app/SandboxController.h"
@@ -117,6 +118,7 @@ bool PrepareFolders(const CommandLine& cl) {
 
 void GameApp::RegisterComponents() {
     ComponentRegistry::Register<SandboxController>("SandboxController");
+    ComponentRegistry::Register<GameScreens>("GameScreens");
     RegisterPhysicsComponents();
     RegisterRenderComponents();
     RegisterFluidComponents();

@@ -22,7 +22,9 @@
 #include "platform/scene/SceneWorld.h"
 #include "platform/system/Assets.h"
 #include "platform/system/Files.h"
+#include "progression/DailySkinClock.h"
 #include "progression/UserProgress.h"
+#include "screens/DailySkins.h"
 #include "publisher/OrvexApp.h"
 
 namespace {
@@ -86,6 +88,9 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     OrvexApp::init();
     UserProgress::ResetInstance();
     LevelManager::ResetInstance();
+    // The home overlay opens the daily reward pop-up when one is due, and a replay cannot close it, so a
+    // run starts with today's reward already taken.
+    DailySkins::SetLastDayRewardTimestamp(DailySkinClock::NowTicks());
     LevelManager::Instance().SetAvailability(HasLevelFile);
     Game::StartLevel = options.level;
 
@@ -135,6 +140,7 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     count(GameObject::FindObjectsOfType<Crystal>(true), [](Crystal* c) { return c->Collected; });
     count(GameObject::FindObjectsOfType<HiddenCoin>(true), [](HiddenCoin* h) { return h->Collected; });
     result.stateHash = StateHash();
+    if (options.atEnd) options.atEnd();
     if (!result.loaded && result.error.empty()) result.error = "the level did not become ready in time";
     App::Instance().SetInputSource(nullptr);
     GameApp::ShutdownEngine();

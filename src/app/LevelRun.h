@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include "level/GameState.h"
 
@@ -20,6 +21,8 @@ public:
         uint32_t seed = 0;
         /// Written after the last frame; needs the app started with offscreen rendering.
         std::string screenshot;
+        /// Called after the last frame, while the game is still up (tests look at and drive it here).
+        std::function<void()> atEnd;
     };
     struct Result {
         bool loaded = false;

@@ -75,6 +75,16 @@ void HUD::SetActive(GameObject* o, bool active) {
     if (o) o->SetActive(active);
 }
 
+void HUD::ShowHome(bool show) {
+    if (screenHooks.showHome) screenHooks.showHome(show);
+    else SetActive(home, show);
+}
+
+void HUD::HideLevelCompleted() {
+    SetActive(levelCompleted, false);
+    if (screenHooks.hideLevelCompleted) screenHooks.hideLevelCompleted();
+}
+
 void HUD::Start() { OnGameStarted(); }
 
 void HUD::OnGameStarted() {
@@ -97,19 +107,19 @@ void HUD::Update() {
 }
 
 void HUD::OnNextLevelStartLoading() {
-    SetActive(home, true);
+    ShowHome(true);
     if (levelUI) levelUI->Hide();
-    SetActive(levelCompleted, false);
+    HideLevelCompleted();
 }
 
 void HUD::OnLevelIsWaiting() {
-    SetActive(home, true);
+    ShowHome(true);
     if (levelUI) levelUI->Hide();
     if (levelFailed) levelFailed->Hide();
 }
 
 void HUD::OnLevelStartPlaying() {
-    SetActive(home, false);
+    ShowHome(false);
     if (levelFailed) levelFailed->Hide();
     if (levelUI) levelUI->Show();
 }
@@ -118,10 +128,11 @@ void HUD::OnLevelFailed() {
     if (levelFailed) levelFailed->Show();
 }
 
-void HUD::OnLevelCompleted(int) {
+void HUD::OnLevelCompleted(int coinsCollected) {
     if (levelFailed) levelFailed->Hide();
     if (levelUI) levelUI->Hide();
-    SetActive(levelCompleted, true);
+    if (screenHooks.showLevelCompleted) screenHooks.showLevelCompleted(coinsCollected);
+    else SetActive(levelCompleted, true);
 }
 
 void HUD::OnBeginCompleteLevelAnimation(int) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 #include "common/ExecutionOrder.h"
 #include "platform/runtime/MathTypes.h"
@@ -40,6 +41,15 @@ public:
     /// The key slots of the top bar, in order.
     std::vector<Transform*> keySlots;
 
+    /// The menu and reward screens live outside the level; when they are loaded they take over these
+    /// moments through the hooks, and the HUD's own small panels show only when a hook is unset.
+    struct ScreenHooks {
+        std::function<void(int coinsCollected)> showLevelCompleted;
+        std::function<void()> hideLevelCompleted;
+        std::function<void(bool show)> showHome;
+    };
+    ScreenHooks screenHooks;
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -72,6 +82,8 @@ public:
 private:
     Routine FadeBlackScreen(float alpha, float duration);
     static void SetActive(GameObject* o, bool active);
+    void ShowHome(bool show);
+    void HideLevelCompleted();
 
     Image* _blackImage = nullptr;
     GameObject* _failedObject = nullptr;

@@ -8,6 +8,11 @@
 #include "app/LevelValidation.h"
 #include "common/GameSetup.h"
 #include "level/Game.h"
+#include "level/HUD.h"
+#include "platform/runtime/App.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "screens/LevelCompleted.h"
 #include "level/LevelSolution.h"
 #include "platform/system/Assets.h"
 #include "platform/system/Settings.h"
@@ -119,4 +124,41 @@ TEST(LevelValidationTest, JitteredVariantsStayNearTheSolutionAndRepeat) {
         differs |= !(q.position == c.strokes[0].points[i].position);
     }
     EXPECT_TRUE(differs);
+}
+
+TEST(LevelRunTest, SolvedLevelShowsTheCompleteScreenAndItsNextControlLoadsTheNextLevel) {
+    LevelTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
+    LevelSolution solution;
+    ASSERT_TRUE(LevelSolution::Load(LevelSolution::PathFor("popart_n_001"), solution, error)) << error;
+    LevelRun::Options options;
+    options.level = "popart_n_001";
+    options.solution = &solution;
+    options.stopWhenCompleted = false;
+    // Past the win and the celebration, so the screen is up.
+    options.frames = solution.solvedFrame + 180;
+    bool screenShown = false, panelShown = true;
+    std::string nextLevel;
+    options.atEnd = [&] {
+        LevelCompleted* screen = LevelCompleted::Instance;
+        if (!screen || !Game::Instance || !HUD::Instance) return;
+        screenShown = screen->gameObject()->activeInHierarchy();
+        panelShown = HUD::Instance->levelCompleted && HUD::Instance->levelCompleted->activeInHierarchy();
+        if (!screen->NextButton) return;
+        screen->NextButton->Click();
+        for (int frame = 0; frame < 240 && Game::Instance->CurrentLevelInfo.name == "popart_n_001"; ++frame)
+            App::Instance().RunFrame(App::kFixedFrameTime);
+        for (int frame = 0; frame < 240 && Game::Instance->CurrentState == GameState::LevelIsLoading; ++frame)
+            App::Instance().RunFrame(App::kFixedFrameTime);
+        nextLevel = Game::Instance->CurrentLevelInfo.name;
+        screenShown = screenShown && !screen->gameObject()->activeInHierarchy();
+    };
+    const LevelRun::Result r = LevelRun::Run(options);
+    ASSERT_TRUE(r.loaded) << r.error;
+    EXPECT_EQ(r.finalState, GameState::LevelCompleted);
+    EXPECT_TRUE(screenShown) << "the level-complete screen is up at the win and gone once the next level loads";
+    EXPECT_FALSE(panelShown) << "the small stand-in panel stays hidden when the screens are loaded";
+    EXPECT_FALSE(nextLevel.empty());
+    EXPECT_NE(nextLevel, "popart_n_001");
 }
