@@ -58,7 +58,7 @@ void Game::RemapReferences(const CloneMap& map) {
 }
 
 void Game::Awake() {
-    // Windowed play varies from run to run; headless runs keep the seed they were given (replays).
+    // Windowed play varies from run to run; headless runs keep their given seed (replays).
     if (App::Instance().window() && !App::Instance().options().headless) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::system_clock::now().time_since_epoch());

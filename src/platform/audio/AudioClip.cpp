@@ -7,20 +7,20 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, int sampl
         if (error) *error = path + ": " + why;
         return std::shared_ptr<AudioClip>();
     };
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavSpec;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return fail(SDL_GetError());
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, sampleRate);
+    if (!SDL_LoadWAV(path.c_str(), &wavSpec, &data, &length)) return fail(SDL_GetError());
+    SDL_AudioStream* stream = SDL_NewAudioStream(wavSpec.format, wavSpec.channels, wavSpec.freq, AUDIO_F32SYS, 1, sampleRate);
     if (!stream) {
         SDL_FreeWAV(data);
         return fail(SDL_GetError());
     }
     // SDL's resampler keeps back its last stretch even when flushed: feed silence after the sound and cut
     // the result to the sound's own length.
-    const int frameBytes = (int)(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    const size_t wanted = frameBytes > 0 ? (size_t)((double)(length / frameBytes) * sampleRate / spec.freq + 0.5) : 0;
-    std::vector<Uint8> padding((size_t)frameBytes * 4096, spec.silence);
+    const int frameBytes = (int)(SDL_AUDIO_BITSIZE(wavSpec.format) / 8) * wavSpec.channels;
+    const size_t wanted = frameBytes > 0 ? (size_t)((double)(length / frameBytes) * sampleRate / wavSpec.freq + 0.5) : 0;
+    std::vector<Uint8> padding((size_t)frameBytes * 4096, wavSpec.silence);
     bool converted = SDL_AudioStreamPut(stream, data, (int)length) == 0 &&
                      SDL_AudioStreamPut(stream, padding.data(), (int)padding.size()) == 0 &&
                      SDL_AudioStreamFlush(stream) == 0;
