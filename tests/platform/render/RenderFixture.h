@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 #include <memory>
 #include <vector>
+#include "OffscreenApp.h"
 #include "../EngineTest.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
@@ -18,15 +19,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        AppOptions o;
-        o.headless = true;
-        o.offscreenRender = true;
-        o.width = kWidth;
-        o.height = kHeight;
-        Log::SetQuiet(true);
-        bool ok = App::Instance().Init(o);
-        Log::SetQuiet(false);
-        if (!ok || !Graphics::available()) GTEST_SKIP() << "no GL context here";
+        if (!InitOffscreenApp(kWidth, kHeight)) GTEST_SKIP() << "no GL context here";
         Graphics::Install();
         camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
         camera->orthographicSize = 10;

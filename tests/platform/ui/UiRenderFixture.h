@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 #include <vector>
+#include "../render/OffscreenApp.h"
 #include "UiTest.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
@@ -15,15 +16,7 @@ protected:
 
     void SetUp() override {
         UiTest::SetUp();
-        AppOptions o;
-        o.headless = true;
-        o.offscreenRender = true;
-        o.width = kWidth;
-        o.height = kHeight;
-        Log::SetQuiet(true);
-        bool ok = App::Instance().Init(o);
-        Log::SetQuiet(false);
-        if (!ok || !Graphics::available()) GTEST_SKIP() << "no GL context here";
+        if (!InitOffscreenApp(kWidth, kHeight)) GTEST_SKIP() << "no GL context here";
         Graphics::Install();
         UiRenderer::Install();
         Camera* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
