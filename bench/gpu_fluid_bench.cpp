@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <vector>
+#include "OffscreenGame.h"
 #include "app/GameApp.h"
 #include "fluid/FluidGPU.h"
 #include "native/FluidPlugin.h"
@@ -87,18 +88,11 @@ FluidGPU* StartGpu(int n) {
     return f;
 }
 
-void StopGpu() {
-    GameApp::ShutdownEngine();
-    SceneWorld::Reset();
-    App::Instance().Reset();
-    Log::SetQuiet(false);
-}
-
 void BM_GpuFrame(benchmark::State& state) {
     const int n = (int)state.range(0);
     FluidGPU* f = StartGpu(n);
     if (!f) {
-        StopGpu();
+        StopOffscreenGame();
         state.SkipWithError("no GL ES 3.1 compute context");
         return;
     }
@@ -121,7 +115,7 @@ void BM_GpuFrame(benchmark::State& state) {
         state.counters[std::string("ms_") + name] =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    StopGpu();
+    StopOffscreenGame();
 }
 
 void BM_NativeFrame(benchmark::State& state) {

@@ -3,35 +3,20 @@
 // rendering is not the target hardware; the numbers are kept for the record.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include "app/GameApp.h"
+#include "OffscreenGame.h"
 #include "app/SandboxController.h"
 #include "fluid/Fluid.h"
 #include "fluid/PointEmitter.h"
-#include "platform/render/Graphics.h"
 #include "platform/runtime/App.h"
-#include "platform/runtime/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/SceneWorld.h"
-#include "platform/system/Assets.h"
-#include "platform/system/Settings.h"
 
 namespace {
 constexpr int kParticles = 3000;
 
 bool StartSandbox(int skin) {
+    if (!StartOffscreenGame()) return false;
     App& app = App::Instance();
-    app.Reset();
-    SceneManager::Reset();
-    SceneWorld::Reset();
-    Log::SetQuiet(true);
-    std::string error;
-    if (!Settings::Load(Assets::Path("settings.json"), &error)) return false;
-    AppOptions o;
-    o.headless = true;
-    o.offscreenRender = true;
-    if (!app.Init(o) || !Graphics::available()) return false;
-    GameApp::InstallEngine();
     SandboxController::startSkin = skin;
     SceneManager::LoadSceneAsync("Sandbox");
     app.RunFrame(App::kFixedFrameTime);
@@ -45,13 +30,6 @@ bool StartSandbox(int skin) {
     return true;
 }
 
-void StopSandbox() {
-    GameApp::ShutdownEngine();
-    SceneWorld::Reset();
-    App::Instance().Reset();
-    Log::SetQuiet(false);
-}
-
 void SandboxFrame(benchmark::State& state, int skin) {
     if (!StartSandbox(skin)) {
         state.SkipWithError("no GL context or no sandbox");
@@ -62,7 +40,7 @@ void SandboxFrame(benchmark::State& state, int skin) {
         glFinish();
     }
     state.counters["particles"] = GameObject::FindObjectOfType<Fluid>()->particlesCount;
-    StopSandbox();
+    StopOffscreenGame();
 }
 } // namespace
 

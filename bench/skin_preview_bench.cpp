@@ -2,44 +2,18 @@
 // with both: what opening a screen full of previews costs. Software rendering is not the target
 // hardware; the numbers are kept for the record.
 #include <benchmark/benchmark.h>
-#include "app/GameApp.h"
-#include "platform/render/Graphics.h"
-#include "platform/runtime/App.h"
-#include "platform/runtime/Log.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/scene/SceneWorld.h"
-#include "platform/system/Assets.h"
-#include "platform/system/Settings.h"
+#include "OffscreenGame.h"
 #include "progression/SkinsManager.h"
 #include "rendering/SkinPreview.h"
 
 namespace {
-bool StartEngine() {
-    App& app = App::Instance();
-    app.Reset();
-    SceneManager::Reset();
-    SceneWorld::Reset();
-    Log::SetQuiet(true);
-    std::string error;
-    if (!Settings::Load(Assets::Path("settings.json"), &error)) return false;
-    AppOptions o;
-    o.headless = true;
-    o.offscreenRender = true;
-    if (!app.Init(o) || !Graphics::available()) return false;
-    GameApp::InstallEngine();
-    return true;
-}
-
 void StopEngine() {
     SkinsManager::ResetInstance();
-    GameApp::ShutdownEngine();
-    SceneWorld::Reset();
-    App::Instance().Reset();
-    Log::SetQuiet(false);
+    StopOffscreenGame();
 }
 
 void Preview(benchmark::State& state, FluidRenderType type) {
-    if (!StartEngine()) {
+    if (!StartOffscreenGame()) {
         state.SkipWithError("no GL context");
         return;
     }

@@ -1,6 +1,7 @@
 #include <epoxy/gl.h>
 #include <cstdlib>
 #include "../platform/EngineTest.h"
+#include "../platform/render/OffscreenApp.h"
 #include "app/GameApp.h"
 #include "app/UiGallery.h"
 #include "platform/render/Graphics.h"
@@ -26,15 +27,7 @@ protected:
         ResetEngine();
         std::string error;
         ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
-        AppOptions o;
-        o.headless = true;
-        o.offscreenRender = true;
-        o.width = kW;
-        o.height = kH;
-        Log::SetQuiet(true);
-        bool ok = App::Instance().Init(o);
-        Log::SetQuiet(false);
-        if (!ok || !Graphics::available()) GTEST_SKIP() << "no GL context here";
+        if (!InitOffscreenApp(kW, kH)) GTEST_SKIP() << "no GL context here";
         if (!FontAtlas::Get(FontAtlas::DefaultFontPath(), 32)) GTEST_SKIP() << "no font";
         GameApp::InstallEngine();
         SceneManager::RegisterBuilder("UiGallery", UiGallery::Build);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include "../../platform/physics/PhysicsTest.h"
+#include "../../platform/render/OffscreenApp.h"
 #include "fluid/Fluid.h"
 #include "fluid/FluidGPU.h"
 #include "platform/render/Camera.h"
@@ -21,14 +22,7 @@ class FluidGPUTest : public PhysicsTest {
 protected:
     void SetUp() override {
         PhysicsTest::SetUp();
-        AppOptions o;
-        o.offscreenRender = true;
-        o.width = 270;
-        o.height = 480;
-        Log::SetQuiet(true);
-        const bool ok = App::Instance().Init(o);
-        Log::SetQuiet(false);
-        if (!ok || !Graphics::available()) GTEST_SKIP() << "no GL context here";
+        if (!InitOffscreenApp(270, 480)) GTEST_SKIP() << "no GL context here";
         if (!ComputeShader::Supported()) GTEST_SKIP() << "no GL ES 3.1 compute here";
         Graphics::Install();
         camera = GameObject::Create("Main Camera")->AddComponent<Camera>();

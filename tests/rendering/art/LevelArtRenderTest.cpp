@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <epoxy/gl.h>
 #include "../../platform/physics/PhysicsTest.h"
+#include "../../platform/render/OffscreenApp.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Screenshot.h"
@@ -21,14 +22,7 @@ protected:
 
     void SetUp() override {
         PhysicsTest::SetUp();
-        AppOptions o;
-        o.offscreenRender = true;
-        o.width = kWidth;
-        o.height = kHeight;
-        Log::SetQuiet(true);
-        const bool ok = App::Instance().Init(o);
-        Log::SetQuiet(false);
-        if (!ok || !Graphics::available()) GTEST_SKIP() << "no GL context here";
+        if (!InitOffscreenApp(kWidth, kHeight)) GTEST_SKIP() << "no GL context here";
         Graphics::Install();
         camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
         camera->orthographicSize = 284;
