@@ -1,40 +1,7 @@
-// Counts every global allocation made while the tween system runs. The replacement operator new covers the
-// whole test program but only counts inside the window a test opens.
-// GCC inlines the replacement delete into code that used `new` and then flags malloc/free as mismatched.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <atomic>
-#include <cstdlib>
+// Counts every global allocation made while the tween system runs.
 #include <memory>
-#include <new>
+#include "../AllocationCounter.h"
 #include "TweenFixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-
-struct AllocationWindow {
-    AllocationWindow() {
-        g_allocations = 0;
-        g_counting = true;
-    }
-    ~AllocationWindow() { g_counting = false; }
-    long count() const { return g_allocations; }
-};
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// The nothrow form must come from malloc too: the library frees its buffers through the plain delete above.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (g_counting) ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 // Keeps a fixed population of tweens alive by replacing each one as it ends, as a busy menu does.

@@ -1,33 +1,10 @@
-// Counts global allocations while an unchanged label is drawn frame after frame. The replacement
-// operator new covers the whole test program but only counts inside the window a test opens.
-// GCC inlines the replacement delete into code that used `new` and then flags malloc/free as mismatched.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <atomic>
-#include <cstdlib>
-#include <new>
+// Counts global allocations while an unchanged label is drawn frame after frame.
+#include "../AllocationCounter.h"
 #include "UiTest.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (g_counting) ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 class TextTest : public UiTest {
 protected:
@@ -52,11 +29,11 @@ TEST_F(TextTest, AnUnchangedLabelIsNeitherLaidOutNorRasterisedNorAllocatedAgain)
     UiRenderer::Render(false);
     UiRenderer::Render(false);  // containers reach their steady size
     uint64_t layouts = Text::layouts(), glyphs = FontAtlas::glyphsRasterised();
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 10; ++i) UiRenderer::Render(false);
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    {
+        AllocationWindow window;
+        for (int i = 0; i < 10; ++i) UiRenderer::Render(false);
+        EXPECT_EQ(window.count(), 0);
+    }
     EXPECT_EQ(Text::layouts(), layouts);
     EXPECT_EQ(FontAtlas::glyphsRasterised(), glyphs);
 
