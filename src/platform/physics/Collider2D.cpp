@@ -151,9 +151,14 @@ void Collider2D::AddPolygon(const Vec2* points, int count) {
         if (unique) kept[n++] = p;
     }
     if (n < 3) return;
-    float area2 = 0;
-    for (int i = 0; i < n; ++i) area2 += b2Cross(kept[i] - kept[0], kept[(i + 1) % n] - kept[0]);
-    if (std::fabs(area2) <= 2 * b2_linearSlop * b2_linearSlop) return;
+    float area2 = 0, longest2 = 0;
+    for (int i = 0; i < n; ++i) {
+        area2 += b2Cross(kept[i] - kept[0], kept[(i + 1) % n] - kept[0]);
+        for (int k = 0; k < i; ++k) longest2 = std::fmax(longest2, b2DistanceSquared(kept[i], kept[k]));
+    }
+    // Thinner than the linear slop across its length: points on one line, as the border of a straight drawn
+    // stroke can give. Box2D's hull can run past its vertex limit on those, and they would hold nothing back.
+    if (0.5f * std::fabs(area2) <= b2_linearSlop * std::sqrt(longest2)) return;
     b2PolygonShape shape;
     shape.Set(kept, n);
     AddFixture(shape);
