@@ -1,5 +1,7 @@
 #include "app/LevelValidation.h"
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -7,9 +9,12 @@
 #include <unistd.h>
 #include <fmt/format.h>
 #include "app/LevelRun.h"
+#include "fluid/PointEmitter.h"
+#include "level/Fly.h"
 #include "level/LevelManager.h"
 #include "level/LevelSolution.h"
 #include "platform/runtime/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/system/Assets.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Settings.h"
@@ -24,7 +29,102 @@ LevelSolution LevelValidation::Jittered(const LevelSolution& solution, int k) {
     return out;
 }
 
+namespace {
+// Where a straight stroke starts below a tap's nozzle, and how far above a fly the "just above" one ends.
+constexpr float kBelowNozzle = 12;
+constexpr float kAboveFly = 16;
+// The "a little short" stroke covers this share of the way from the nozzle to the fly.
+constexpr float kShortShare = 0.85f;
+// About the spacing of a player's drag points at one point a frame.
+constexpr float kPointSpacing = 8;
+
+struct Tap {
+    std::string name;
+    Vec2 nozzle, direction;
+};
+struct Target {
+    std::string name;
+    Vec2 position;
+};
+
+std::string Describe(Vec2 p) { return fmt::format("({:.0f}, {:.0f})", p.x, p.y); }
+
+LevelSolution::Stroke StraightLine(Vec2 from, Vec2 to, int firstFrame) {
+    LevelSolution::Stroke stroke;
+    const int steps = std::max(1, (int)std::ceil(Vec2::Distance(from, to) / kPointSpacing));
+    for (int i = 0; i <= steps; ++i)
+        stroke.points.push_back({from + (to - from) * ((float)i / (float)steps), firstFrame + i});
+    return stroke;
+}
+} // namespace
+
+bool LevelValidation::ChecksStraightStrokes(const std::string& level) {
+    const std::vector<std::string>& levels = LevelManager::Levels();
+    const auto it = std::find(levels.begin(), levels.end(), level);
+    return it != levels.end() && it - levels.begin() >= 3;
+}
+
+std::vector<LevelValidation::StraightStroke> LevelValidation::StraightStrokes(const std::string& level,
+                                                                                const LevelSolution& solution,
+                                                                                std::string& error) {
+    std::vector<Tap> taps;
+    std::vector<Target> flies;
+    LevelRun::Options probe;
+    probe.level = level;
+    probe.frames = 1;
+    probe.atEnd = [&] {
+        for (PointEmitter* emitter : GameObject::FindObjectsOfType<PointEmitter>(false))
+            taps.push_back({emitter->gameObject()->name, emitter->PourPoint(), emitter->PourDirection()});
+        for (Fly* fly : GameObject::FindObjectsOfType<Fly>(false))
+            flies.push_back({fly->gameObject()->name, fly->transform()->position().xy()});
+    };
+    const LevelRun::Result loaded = LevelRun::Run(probe);
+    std::vector<StraightStroke> strokes;
+    if (!loaded.loaded) {
+        error = loaded.error;
+        return strokes;
+    }
+    const int firstFrame = solution.strokes.empty() || solution.strokes[0].points.empty()
+                               ? 0
+                               : solution.strokes[0].points[0].frame;
+    for (const Tap& tap : taps)
+        for (const Target& fly : flies) {
+            const Vec2 start = tap.nozzle + tap.direction * kBelowNozzle;
+            const std::pair<const char*, Vec2> ends[] = {
+                {"to", fly.position},
+                {"to just above", fly.position + Vec2{0, kAboveFly}},
+                {"a little short of", start + (fly.position - start) * kShortShare},
+            };
+            for (const auto& [how, end] : ends)
+                for (bool reversed : {false, true}) {
+                    StraightStroke stroke;
+                    stroke.name = fmt::format("tap \"{}\" {} fly \"{}\", {} to {}", tap.name, how, fly.name,
+                                              Describe(reversed ? end : start), Describe(reversed ? start : end));
+                    stroke.solution.level = level;
+                    stroke.solution.frames = solution.frames;
+                    stroke.solution.strokes = {reversed ? StraightLine(end, start, firstFrame)
+                                                        : StraightLine(start, end, firstFrame)};
+                    strokes.push_back(std::move(stroke));
+                }
+        }
+    return strokes;
+}
+
+std::string LevelValidation::StraightStrokeThatWins(const std::string& level, const LevelSolution& solution) {
+    std::string error;
+    for (const StraightStroke& stroke : StraightStrokes(level, solution, error)) {
+        LevelRun::Options options;
+        options.level = level;
+        options.solution = &stroke.solution;
+        options.frames = stroke.solution.frames;
+        const LevelRun::Result r = LevelRun::Run(options);
+        if (r.completed) return fmt::format("{} (solved at frame {})", stroke.name, r.solvedFrame);
+    }
+    return {};
+}
+
 LevelValidation::Line LevelValidation::Validate(const std::string& level, bool record, int jitter) {
+    const auto start = std::chrono::steady_clock::now();
     Line line{level, false, {}};
     LevelSolution solution;
     std::string error;
@@ -43,7 +143,12 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     }
     options.solution = nullptr;
     const LevelRun::Result idle = LevelRun::Run(options);
-    line.ok = solved.completed && !idle.completed;
+    const bool checksStraight = ChecksStraightStrokes(level);
+    const std::string trivial = checksStraight ? StraightStrokeThatWins(level, solution) : std::string();
+    line.ok = solved.completed && !idle.completed && trivial.empty();
+    const std::string straight = !checksStraight   ? std::string()
+                                 : trivial.empty() ? std::string("  straight stroke: none wins")
+                                                   : "  straight stroke: " + trivial + " (too easy)";
     std::string change;
     if (record && solved.completed && solved.solvedFrame != solution.solvedFrame) {
         const int before = solution.solvedFrame;
@@ -63,13 +168,13 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
         }
         fairness = fmt::format("  jitter: {}/{} win", wins, jitter);
     }
-    line.text = fmt::format("{:<14} {}  solution: {}{}  no stroke: {}  items: {}/{}  particles: {}  {:.0f} ms", level,
+    const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    line.text = fmt::format("{:<14} {}  solution: {}{}  no stroke: {}{}  items: {}/{}  particles: {}  {:.0f} ms", level,
                             line.ok ? "ok  " : "FAIL",
                             solved.completed ? fmt::format("solved at frame {}", solved.solvedFrame)
                                              : fmt::format("failed within {} frames", solution.frames),
                             change, idle.completed ? fmt::format("solved at frame {} (too easy)", idle.solvedFrame) : "not solved",
-                            solved.itemsCollected, solved.items, solved.particles,
-                            solved.milliseconds + idle.milliseconds) + fairness;
+                            straight, solved.itemsCollected, solved.items, solved.particles, milliseconds) + fairness;
     return line;
 }
 

@@ -9,8 +9,15 @@
 /// frame each solution completes on is written into its file (a designer's step after changing a level);
 /// with `--jitter N` N variants of each solution (every point moved by up to 3 units, the whole stroke
 /// shifted by up to 4) are played too and the line says how many still win: a fair level wins most.
+/// From the fourth level of the catalogue on, a level must also resist the obvious: no single straight
+/// stroke from a tap towards a fly may win it.
 class LevelValidation {
 public:
+    /// One straight stroke of the triviality check, and how the report names it.
+    struct StraightStroke {
+        std::string name;
+        LevelSolution solution;
+    };
     struct Line {
         std::string level;
         bool ok = false;
@@ -20,6 +27,16 @@ public:
     static Line Validate(const std::string& level, bool record = false, int jitter = 0);
     /// Variant `k` of the solution: the same strokes, nudged by a generator seeded with k.
     static LevelSolution Jittered(const LevelSolution& solution, int k);
+    /// The straight strokes tried on a level: for every tap and fly, from just below the nozzle to the fly,
+    /// to just above it and to a little short of it, each drawn both ways, starting on the frame the
+    /// solution's first stroke starts and with the solution's frame budget. Empty when the level does not
+    /// load (`error` says why) or has no tap or no fly.
+    static std::vector<StraightStroke> StraightStrokes(const std::string& level, const LevelSolution& solution,
+                                                       std::string& error);
+    /// The first straight stroke that wins the level, as "<name> (solved at frame F)"; empty when none does.
+    static std::string StraightStrokeThatWins(const std::string& level, const LevelSolution& solution);
+    /// Whether the triviality check applies: levels from the fourth of the catalogue on.
+    static bool ChecksStraightStrokes(const std::string& level);
     /// The tool: prints the lines, shows progress on a terminal, returns the exit status.
     static int Run(const std::vector<std::string>& args);
 };

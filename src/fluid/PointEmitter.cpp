@@ -27,6 +27,16 @@ void PointEmitter::Start() {
     _particlePerUpdate = static_cast<float>(particlePerSecond) / 60.0f;
 }
 
+Vec2 PointEmitter::PourPoint() const {
+    const Vec3 offset = _emitCollider ? Vec3(_emitCollider->offset()) : Vec3{};
+    return transform()->TransformPoint(offset).xy();
+}
+
+Vec2 PointEmitter::PourDirection() const {
+    const float a = transform()->eulerAngles().z * kDeg2Rad;
+    return Vec2{-std::sin(a), -std::cos(a)};
+}
+
 void PointEmitter::Update() {
     _timeFromStart += Time::deltaTime;
     if (!(_timeFromStart > kStartDelay) || !emit || !_emitCollider) return;
@@ -34,10 +44,8 @@ void PointEmitter::Update() {
     Fluid* fluid = controller.GetFluid();
     if (!fluid) return;
 
-    const Transform* t = transform();
-    _emitPoint = t->TransformPoint(Vec3(_emitCollider->offset())).xy();
-    const float a = t->eulerAngles().z * kDeg2Rad;
-    const Vec2 velocity = Vec2{-std::sin(a), -std::cos(a)} * particleSpeed;
+    _emitPoint = PourPoint();
+    const Vec2 velocity = PourDirection() * particleSpeed;
     const float radius = _emitCollider->radius();
 
     _toEmit += _particlePerUpdate;

@@ -29,6 +29,10 @@ public:
     float toEmit() const { return _toEmit; }
     /// World centre of the disc, as of the last pouring frame.
     Vec2 emitPoint() const { return _emitPoint; }
+    /// World centre of the disc now (the object's position without a collider).
+    Vec2 PourPoint() const;
+    /// Unit direction the particles leave in, from the object's rotation.
+    Vec2 PourDirection() const;
 
 private:
     // Seconds after the first enable before the tap pours.

@@ -162,3 +162,69 @@ TEST(LevelRunTest, SolvedLevelShowsTheCompleteScreenAndItsNextControlLoadsTheNex
     EXPECT_FALSE(nextLevel.empty());
     EXPECT_NE(nextLevel, "popart_n_001");
 }
+
+// An assets folder that is the game's own but for its levels: the given level files instead.
+class FixtureAssets {
+public:
+    FixtureAssets() : _root(Assets::Root()) {
+        _dir = fs::temp_directory_path() / ("pourline-assets-" + std::to_string(::getpid()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir / "levels");
+        for (const fs::directory_entry& entry : fs::directory_iterator(_root))
+            if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), _dir / entry.path().filename());
+        Assets::SetRoot(_dir.string() + "/");
+    }
+    ~FixtureAssets() {
+        Assets::SetRoot(_root);
+        fs::remove_all(_dir);
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(_dir / "levels" / file) << text; }
+
+private:
+    std::string _root;
+    fs::path _dir;
+};
+
+TEST(LevelValidationTest, AStraightStrokeFromTheTapToTheFlyFailsALevelFromTheFourthOn) {
+    LevelTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
+    EXPECT_FALSE(LevelValidation::ChecksStraightStrokes("popart_n_003")) << "the opening levels may be direct";
+    EXPECT_TRUE(LevelValidation::ChecksStraightStrokes("popart_n_004"));
+    EXPECT_FALSE(LevelValidation::ChecksStraightStrokes("popart_n_999"));
+
+    struct Case {
+        bool fixture;
+        bool ok;
+        const char* says;
+    } cases[] = {
+        // Open space between the tap and the fly: the first straight stroke already wins.
+        // The fly has bobbed a little by the frame its place is read.
+        {true, false, "straight stroke: tap \"Tap\" to fly \"Fly\", (-90, 178) to (60, -"},
+        {false, true, "straight stroke: none wins"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<FixtureAssets> assets;
+        if (c.fixture) {
+            assets = std::make_unique<FixtureAssets>();
+            assets->Write("popart_n_004.json", R"({"objects": [{"name": "Level", "components": [{"type": "LevelObject"}],
+              "children": [
+                {"name": "Tap", "position": [-90, 190], "layer": "Ignore Raycast", "components": [
+                  {"type": "CircleCollider2D", "radius": 6, "isTrigger": true},
+                  {"type": "PointEmitter", "emit": true, "particlePerSecond": 250, "particleSpeed": 40,
+                   "emitFrozenParticles": true}]},
+                {"name": "Fly", "position": [60, -60, -1], "components": [
+                  {"type": "CircleCollider2D", "radius": 13, "isTrigger": true}, {"type": "ChipmunkCollider"},
+                  {"type": "Fly"}]}]}]})");
+            // A bent stroke that wins too, so only the straight one can fail the level.
+            assets->Write("popart_n_004.solution.json", R"({"level": "popart_n_004", "frames": 600, "strokes": [
+              [[-100, 175, 30], [-80, 150, 31], [-60, 120, 32], [-40, 90, 33], [-20, 55, 34], [0, 20, 35], [15, -10, 36],
+               [30, -35, 37], [45, -50, 38]]]})");
+        }
+        const LevelValidation::Line line = LevelValidation::Validate("popart_n_004");
+        EXPECT_EQ(line.ok, c.ok) << line.text;
+        EXPECT_NE(line.text.find(c.says), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find("solution: solved"), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find("no stroke: not solved"), std::string::npos) << line.text;
+    }
+}

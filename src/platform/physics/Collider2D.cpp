@@ -1,4 +1,5 @@
 #include "platform/physics/Collider2D.h"
+#include <algorithm>
 #include <cmath>
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -151,11 +152,27 @@ void Collider2D::AddPolygon(const Vec2* points, int count) {
         if (unique) kept[n++] = p;
     }
     if (n < 3) return;
-    float area2 = 0;
-    for (int i = 0; i < n; ++i) area2 += b2Cross(kept[i] - kept[0], kept[(i + 1) % n] - kept[0]);
-    if (std::fabs(area2) <= 2 * b2_linearSlop * b2_linearSlop) return;
+    // The hull, dropping every point within a linear slop of the line its neighbours make. Box2D's own hull
+    // runs past its vertex limit on nearly collinear points (the border of a straight drawn stroke gives
+    // them); handed a strictly convex outline it has nothing left to decide.
+    std::sort(kept, kept + n, [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto bendsLeft = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
+        return b2Cross(a - o, b - o) > b2_linearSlop * (b - o).Length();
+    };
+    b2Vec2 hull[2 * b2_maxPolygonVertices];
+    int m = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int start = m;
+        for (int j = 0; j < n; ++j) {
+            const b2Vec2& p = kept[pass == 0 ? j : n - 1 - j];
+            while (m - start >= 2 && !bendsLeft(hull[m - 2], hull[m - 1], p)) --m;
+            hull[m++] = p;
+        }
+        --m;  // the chain's last point starts the other chain
+    }
+    if (m < 3) return;
     b2PolygonShape shape;
-    shape.Set(kept, n);
+    shape.Set(hull, m);
     AddFixture(shape);
 }
 

@@ -195,6 +195,17 @@ TEST_F(QueryTest, ChangingShapeSettingsRebuildsFixtures) {
     EXPECT_EQ(Physics2D::OverlapPoint({525, 5}), nullptr);
 }
 
+TEST_F(QueryTest, APieceOfPointsOnOneLineIsLeftOut) {
+    // Four points of a long straight stroke's border, one line to float precision: the hull Box2D builds
+    // from them runs past its vertex limit.
+    PolygonCollider2D* sliver =
+        Polygon({0, 0}, {{45.0830688f, 178.916794f}, {-20.3015518f, 61.7904701f}, {-1.07078004f, 96.2393799f},
+                         {37.3907509f, 165.137207f}});
+    EXPECT_EQ(sliver->shapeCount(), 0);
+    PolygonCollider2D* thin = Polygon({0, 0}, {{0, 0}, {100, 0}, {100, 0.1f}, {0, 0.1f}});
+    EXPECT_GT(thin->shapeCount(), 0) << "a tenth of a unit is still a shape";
+}
+
 TEST_F(QueryTest, SelfCrossingOutlineStillCollidesByItsEdges) {
     Log::SetQuiet(true);
     PolygonCollider2D* bowTie = Polygon({0, 0}, {{0, 0}, {10, 10}, {10, 0}, {0, 10}});
