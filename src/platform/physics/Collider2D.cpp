@@ -1,5 +1,5 @@
 #include "platform/physics/Collider2D.h"
-#include <algorithm>
+#include <utility>
 #include <cmath>
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -155,7 +155,11 @@ void Collider2D::AddPolygon(const Vec2* points, int count) {
     // The hull, dropping every point within a linear slop of the line its neighbours make. Box2D's own hull
     // runs past its vertex limit on nearly collinear points (the border of a straight drawn stroke gives
     // them); handed a strictly convex outline it has nothing left to decide.
-    std::sort(kept, kept + n, [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    // At most eight points: an insertion sort, which also keeps GCC from warning about std::sort's
+    // sixteen-element threshold on this small array.
+    auto before = [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && before(kept[j], kept[j - 1]); --j) std::swap(kept[j], kept[j - 1]);
     auto bendsLeft = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
         return b2Cross(a - o, b - o) > b2_linearSlop * (b - o).Length();
     };
