@@ -267,8 +267,9 @@ int Game::levelFrame() const { return _waitingSinceFrame < 0 ? -1 : Time::frameC
 void Game::LoadNextLevel() {
     PublisherKit& kit = OrvexApp::Kit();
     if (CurrentLevelInfo.numberInGame >= OrvexApp::GameConfig().rateus_popup_level && kit.CustomRatingPromptRequest()) {
-        // The game's own rating screen comes with the menus; until then the prompt is only logged.
-        Tween::DelayedCall(1.0f, [] { Log::Info("rate us: the rating screen would open now"); });
+        Tween::DelayedCall(1.0f, [] {
+            if (HUD::Instance) HUD::Instance->ShowRateUs();
+        });
     } else {
         kit.ShowInterstitial(OrvexApp::AD_INTERSTITIAL);
     }
