@@ -19,7 +19,6 @@ void ChestItem::Bind() {
     coinsRewardIcon = Widgets::Find<Image>(transform(), "CoinsIcon");
     coinsRewardCount = Widgets::Find<Text>(transform(), "CoinsCount");
     skinReward = Widgets::Find<Image>(transform(), "Skin");
-    if (_button) _button->AddListener([this] { OnSelect(); });
 }
 
 void ChestItem::InitReward(Skin* skin, int coins) {
