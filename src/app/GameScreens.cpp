@@ -5,8 +5,6 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/runtime/Log.h"
 #include "platform/scene/GameObject.h"
-#include "progression/SkinsManager.h"
-#include "publisher/OrvexApp.h"
 #include "screens/DailySkins.h"
 #include "screens/Home.h"
 #include "screens/LevelCompleted.h"
@@ -25,13 +23,6 @@ void GameScreens::Awake() {
     // The HUD comes before the screens in the main scene, so its start already finds the hooks and puts
     // the screens away with the rest of its panels.
     if (HUD::Instance) InstallHooks(*HUD::Instance);
-}
-
-void GameScreens::Start() {
-    if (!_loaded) return;
-    // Prices, counts and unlocks on the screens come from the skins' saved state.
-    const OrvexGameConfig& config = OrvexApp::GameConfig();
-    SkinsManager::Instance().OnStart(config.RewardedSkinCounts(), config.use_daily_skins > 0, false);
 }
 
 void GameScreens::InstallHooks(HUD& hud) {

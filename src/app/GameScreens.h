@@ -11,7 +11,6 @@ class HUD;
 class GameScreens : public ComponentOf<GameScreens>, public ScreenHost {
 public:
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
     Level CurrentLevel() const override;

@@ -6,6 +6,7 @@
 #include "platform/runtime/App.h"
 #include "platform/scene/SceneManager.h"
 #include "level/TouchInput.h"
+#include "progression/SkinsManager.h"
 
 TEST(GameRulesTest, CompletionNeedsTheRoundedShareAboveNinetyEight) {
     struct Case {
@@ -153,4 +154,20 @@ TEST_F(GameSceneTest, TheScreensArePutAwayAtStartAndTheDailyOfferWhenTheAppComes
     EXPECT_EQ(counts.resumed, 1) << "going to the background keeps the offer";
     App::Instance().NotifyPause(false);
     EXPECT_EQ(counts.resumed, 2);
+}
+
+TEST_F(GameSceneTest, TheControllerPutsTheSavedSkinOnFromTheStart) {
+    UserProgress::Instance().SetInt("skin_coin_skin_3", 1);
+    UserProgress::Instance().SetString("current_skin", "coin_skin_3");
+    UserProgress::Instance().SaveToDisk();
+    _folder->Restart();
+    SkinsManager::ResetInstance();
+    GameObject* o = GameObject::Create("Second game");
+    o->SetActive(false);
+    o->AddComponent<Game>()->fluid = fluid;
+    o->SetActive(true);
+    const Skin* skin = SkinsManager::Instance().CurrentSkin();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->key, "coin_skin_3") << "read from the progress when the controller is made, before it applies one";
+    EXPECT_TRUE(skin->Unlocked);
 }
