@@ -5,40 +5,47 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/runtime/Log.h"
 #include "platform/scene/GameObject.h"
-#include "progression/SkinsManager.h"
-#include "publisher/OrvexApp.h"
+#include "screens/DailySkins.h"
 #include "screens/Home.h"
 #include "screens/LevelCompleted.h"
 #include "screens/LevelsScreen.h"
+#include "screens/RateUs.h"
 #include "screens/ScreenFiles.h"
 
 void GameScreens::Awake() {
     ScreenHost::Current = this;
     std::string error;
     _loaded = ScreenFiles::Load(*gameObject()->scene(), &error);
-    if (!_loaded) Log::Error("screens: {}", error);
+    if (!_loaded) {
+        Log::Error("screens: {}", error);
+        return;
+    }
+    // The HUD comes before the screens in the main scene, so its start already finds the hooks and puts
+    // the screens away with the rest of its panels.
+    if (HUD::Instance) InstallHooks(*HUD::Instance);
 }
 
-void GameScreens::Start() {
-    if (!_loaded) return;
-    // Prices, counts and unlocks on the screens come from the skins' saved state.
-    const OrvexGameConfig& config = OrvexApp::GameConfig();
-    SkinsManager::Instance().OnStart(config.RewardedSkinCounts(), config.use_daily_skins > 0, false);
-    ScreenFiles::HideAll();
-    if (Home::Instance) Home::Instance->Hide();
-    if (LevelsScreen::Instance) LevelsScreen::Instance->Init();
-    HUD* hud = HUD::Instance;
-    if (!hud) return;
-    hud->screenHooks.showLevelCompleted = [](int coins) {
+void GameScreens::InstallHooks(HUD& hud) {
+    hud.screenHooks.showLevelCompleted = [](int coins) {
         if (LevelCompleted::Instance) LevelCompleted::Instance->Show(coins);
     };
-    hud->screenHooks.hideLevelCompleted = [] {
+    hud.screenHooks.hideLevelCompleted = [] {
         if (LevelCompleted::Instance) LevelCompleted::Instance->Hide();
     };
-    hud->screenHooks.showHome = [](bool show) {
+    hud.screenHooks.showHome = [](bool show) {
         if (!Home::Instance) return;
         if (show) Home::Instance->Show();
         else Home::Instance->Hide();
+    };
+    hud.screenHooks.gameStarted = [] {
+        ScreenFiles::HideAll();
+        if (LevelsScreen::Instance) LevelsScreen::Instance->Init();
+    };
+    hud.screenHooks.appResumed = [] {
+        if (DailySkins::Instance) DailySkins::Instance->Hide();
+    };
+    hud.screenHooks.showRateUs = [] {
+        if (RateUs::Instance) RateUs::Instance->Show();
     };
 }
 

@@ -2,6 +2,8 @@
 #include "platform/scene/Component.h"
 #include "screens/ScreenHost.h"
 
+class HUD;
+
 /// The screens' host in the real game: lives in the main scene next to the controller, loads the menu
 /// and reward screens into that scene, answers the screens from the game controller and the level
 /// catalogue, and hands the HUD the hooks that put the level-complete screen and the home overlay up
@@ -9,7 +11,6 @@
 class GameScreens : public ComponentOf<GameScreens>, public ScreenHost {
 public:
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
     Level CurrentLevel() const override;
@@ -17,11 +18,11 @@ public:
     void LoadNextLevel() override;
     void LoadLevel(const std::string& name) override;
     void ApplySkin(const Skin& skin) override;
-    /// The game has no coin shower of its own yet; the confetti is the HUD's.
-    void StopCoinEffect() override {}
     void StopConfetti() override;
     bool UnlockedBuild() const override;
 
 private:
+    static void InstallHooks(HUD& hud);
+
     bool _loaded = false;
 };

@@ -26,7 +26,6 @@ public:
     void LoadNextLevel() override {}
     void LoadLevel(const std::string&) override {}
     void ApplySkin(const Skin&) override {}
-    void StopCoinEffect() override {}
     void StopConfetti() override {}
     bool UnlockedBuild() const override { return false; }
 

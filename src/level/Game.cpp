@@ -27,7 +27,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tween.h"
 #include "progression/Skin.h"
-#include "progression/SkinFile.h"
+#include "progression/SkinsManager.h"
 #include "publisher/OrvexApp.h"
 #include "rendering/FluidQuad.h"
 #include "rendering/FluidSkinApplier.h"
@@ -76,8 +76,9 @@ void Game::Awake() {
     haptic = _hapticObject ? _hapticObject->GetComponent<Haptic>() : nullptr;
     fluidQuad = _fluidQuadObject ? _fluidQuadObject->GetComponent<FluidQuad>() : nullptr;
     fluidSpritesRenderer = _fluidSpritesObject ? _fluidSpritesObject->GetComponent<FluidSpritesRenderer>() : nullptr;
-    if (auto lists = SkinFile::Load(SkinFile::DefaultPath()); lists && !lists->coinsSkins.empty())
-        _currentSkin = lists->coinsSkins.front();
+    // Unlocks, counts and the current skin come from the saved progress before anything shows a skin.
+    const OrvexGameConfig& config = OrvexApp::GameConfig();
+    SkinsManager::Instance().OnStart(config.RewardedSkinCounts(), config.use_daily_skins > 0, false);
     EnableDisableCameraEffect();
     Time::targetFrameRate = 60;
 }
@@ -90,7 +91,7 @@ void Game::OnDestroy() {
 
 void Game::Start() {
     MainCamera = Camera::main();
-    if (_currentSkin) ApplySkin(*_currentSkin);
+    if (const Skin* skin = SkinsManager::Instance().CurrentSkin()) ApplySkin(*skin);
     if (SceneManager::sceneCount() > 1) {
         // A level scene opened together with the main scene while authoring.
         CurrentLevelInfo = LevelManager::Instance().CreateLevelInfoForEditorLevel(SceneManager::GetSceneAt(1)->name());
@@ -245,7 +246,7 @@ void Game::OnAfterNewLevelLoaded() {
     emitters = GameObject::FindObjectsOfType<PointEmitter>();
     if (fluid) fluid->groundCollisionObject = LoadedLevel ? LoadedLevel->transform() : nullptr;
     InitSpecialColliders();
-    if (_currentSkin) ModifySkinIfNeeded(*_currentSkin);
+    if (const Skin* skin = SkinsManager::Instance().CurrentSkin()) ModifySkinIfNeeded(*skin);
     LevelSizeInScreenSpace = {0, 0};
     if (LoadedLevel && MainCamera)
         if (auto* sprite = LoadedLevel->GetComponent<SpriteRenderer>(); sprite && sprite->sprite) {
@@ -267,8 +268,9 @@ int Game::levelFrame() const { return _waitingSinceFrame < 0 ? -1 : Time::frameC
 void Game::LoadNextLevel() {
     PublisherKit& kit = OrvexApp::Kit();
     if (CurrentLevelInfo.numberInGame >= OrvexApp::GameConfig().rateus_popup_level && kit.CustomRatingPromptRequest()) {
-        // The game's own rating screen comes with the menus; until then the prompt is only logged.
-        Tween::DelayedCall(1.0f, [] { Log::Info("rate us: the rating screen would open now"); });
+        Tween::DelayedCall(1.0f, [] {
+            if (HUD::Instance) HUD::Instance->ShowRateUs();
+        });
     } else {
         kit.ShowInterstitial(OrvexApp::AD_INTERSTITIAL);
     }

@@ -138,7 +138,6 @@ private:
     GameObject* _fluidSpritesObject = nullptr;
     std::map<Collider2D*, ISpecialFluidCollider*> _specialColliders;
     int _allLayersMask = 0;
-    std::shared_ptr<Skin> _currentSkin;
     std::vector<std::pair<int, StateListener>> _stateListeners;
     int _nextListenerId = 1;
     bool _endLevelCollectableISAdded = false;

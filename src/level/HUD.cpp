@@ -89,11 +89,21 @@ void HUD::Start() { OnGameStarted(); }
 
 void HUD::OnGameStarted() {
     SetActive(touchInput, true);
-    SetActive(levelCompleted, false);
-    SetActive(home, false);
+    HideLevelCompleted();
+    ShowHome(false);
     SetActive(loading, false);
     if (levelFailed) levelFailed->Hide();
+    if (screenHooks.gameStarted) screenHooks.gameStarted();
     ShowKeys(UserProgress::Instance().KeysCount());
+    OnApplicationPause(false);
+}
+
+void HUD::OnApplicationPause(bool paused) {
+    if (!paused && screenHooks.appResumed) screenHooks.appResumed();
+}
+
+void HUD::ShowRateUs() {
+    if (screenHooks.showRateUs) screenHooks.showRateUs();
 }
 
 void HUD::Update() {

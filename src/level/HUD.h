@@ -47,6 +47,13 @@ public:
         std::function<void(int coinsCollected)> showLevelCompleted;
         std::function<void()> hideLevelCompleted;
         std::function<void(bool show)> showHome;
+        /// The game starts: every menu and reward screen goes, the level list is built.
+        std::function<void()> gameStarted;
+        /// The app is back from the background (and at start): screens that offer something for the
+        /// day go, so they are asked for again rather than shown stale.
+        std::function<void()> appResumed;
+        /// The game's own rating prompt.
+        std::function<void()> showRateUs;
     };
     ScreenHooks screenHooks;
 
@@ -59,6 +66,9 @@ public:
     void RemapReferences(const CloneMap& map) override;
 
     void OnGameStarted();
+    void OnApplicationPause(bool paused) override;
+    /// The rating prompt through its hook; nothing without the screens.
+    void ShowRateUs();
     void OnNextLevelStartLoading();
     void OnLevelIsWaiting();
     void OnLevelStartPlaying();

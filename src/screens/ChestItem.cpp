@@ -19,7 +19,6 @@ void ChestItem::Bind() {
     coinsRewardIcon = Widgets::Find<Image>(transform(), "CoinsIcon");
     coinsRewardCount = Widgets::Find<Text>(transform(), "CoinsCount");
     skinReward = Widgets::Find<Image>(transform(), "Skin");
-    if (_button) _button->AddListener([this] { OnSelect(); });
 }
 
 void ChestItem::InitReward(Skin* skin, int coins) {
@@ -57,6 +56,7 @@ void ChestItem::OnSelect() {
     if (OnSelected) OnSelected(this);
     bool coins = CoinsReward > 0;
     if (coinsRewardCount) coinsRewardCount->color.a = 1;
+    if (coinsRewardIcon) coinsRewardIcon->color.a = 1;
     Widgets::SetActive(coinsRewardIcon, coins);
     Widgets::SetActive(coinsRewardCount, coins);
     Widgets::SetActive(skinReward, !coins);
@@ -74,8 +74,8 @@ void ChestItem::OnSelect() {
 void ChestItem::GiveReward(bool lastKey) {
     if (CoinsReward > 0) {
         if (TopCoins::Instance) TopCoins::Instance->ShowGetCoinsAnimation(Widgets::ScreenCenter(this), 40, CoinsReward, 1);
-        // The coins fly off; the amount stays, faded, so the opened chest still says what it held.
-        Widgets::SetActive(coinsRewardIcon, false);
+        // The coins fly off; the coin and the amount stay, faded, so the opened chest still says what it held.
+        if (coinsRewardIcon) coinsRewardIcon->color.a = 0.6f;
         if (coinsRewardCount) coinsRewardCount->color.a = 0.6f;
     } else if (SkinReward) {
         NewSkinPopup::Show(*SkinReward, nullptr);

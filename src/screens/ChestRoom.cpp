@@ -43,9 +43,6 @@ void ChestRoom::Bind() {
     noThanksLabel = Widgets::Find<Text>(root, "NoThanks");
     nextButton = Widgets::Find<Button>(root, "Next");
     nextText = Widgets::Find<Text>(root, "Next/Text");
-    if (getKeysButton) getKeysButton->AddListener([this] { OnGetMoreKeys(); });
-    if (noThanksText) noThanksText->AddListener([this] { OnNoThanks(); });
-    if (nextButton) nextButton->AddListener([this] { OnNext(); });
 }
 
 void ChestRoom::Start() {

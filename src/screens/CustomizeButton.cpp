@@ -1,5 +1,4 @@
 #include "screens/CustomizeButton.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progression/SkinPrices.h"
 #include "progression/SkinsManager.h"
@@ -11,7 +10,6 @@
 void CustomizeButton::Start() {
     customize = Widgets::Find<Text>(transform(), "Text");
     attention = Widgets::FindObject(transform(), "Attention");
-    if (auto* button = GetComponent<Button>()) button->AddListener([this] { OnCustomize(); });
     Widgets::SetText(customize, Widgets::Localised(OrvexApp::GameConfig().loc_customize));
 }
 

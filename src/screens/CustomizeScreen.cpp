@@ -57,11 +57,6 @@ void CustomizeScreen::Bind() {
     buyRewardedSkinPrice = Widgets::Find<Text>(root, "Actions/Rewarded/Buy/Price");
     playDailyText = Widgets::Find<Text>(root, "Actions/Daily/Play/Text");
     playDailyCounterText = Widgets::Find<Text>(root, "Actions/Daily/Counter");
-    if (buyCoinsSkinBtn) buyCoinsSkinBtn->AddListener([this] { OnCoinsSkins_UnlockRandom(); });
-    if (watchAdSkinButton) watchAdSkinButton->AddListener([this] { OnRewardedSkin_Free(); });
-    if (buyRewardedSkinBtn) buyRewardedSkinBtn->AddListener([this] { OnRewardedSkin_Buy(); });
-    if (auto* play = Widgets::Find<Button>(root, "Actions/Daily/Play")) play->AddListener([this] { OnPlayDaily(); });
-    if (auto* back = Widgets::Find<Button>(root, "Back")) back->AddListener([this] { OnBack(); });
 }
 
 void CustomizeScreen::Start() {

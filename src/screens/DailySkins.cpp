@@ -3,7 +3,6 @@
 #include <string>
 #include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/DailyReminders.h"
 #include "progression/DailySkinClock.h"
@@ -31,7 +30,6 @@ void DailySkins::Bind() {
     playDailyText = Widgets::Find<Text>(transform(), "Content/PlayDaily");
     collectText = Widgets::Find<Text>(transform(), "Content/Collect/Text");
     dailySkinsPage = Widgets::Find<CellGrid>(transform(), "Content/Skins");
-    if (auto* collect = Widgets::Find<Button>(transform(), "Content/Collect")) collect->AddListener([this] { OnCollect(); });
 }
 
 void DailySkins::Start() {
@@ -69,7 +67,7 @@ void DailySkins::Show(Skin* skin) {
     _rewardedSkin = skin;
     _rewardedItem = nullptr;
     _flickDt = 0;
-    gameObject()->SetActive(true);
+    Widgets::OpenPopup(this);
     const auto& daily = SkinsManager::Instance().dailySkins;
     if (dailySkinsPage) {
         const auto& cells = dailySkinsPage->Fill((int)daily.size());
@@ -80,11 +78,6 @@ void DailySkins::Show(Skin* skin) {
             item->DisableTouches = true;
             if (daily[i].get() == skin) _rewardedItem = item;
         }
-    }
-    if (Transform* content = transform()->Find("Content")) Widgets::PopIn(content, 0.5f);
-    if (auto* overlay = Widgets::Find<Image>(transform(), "Overlay")) {
-        overlay->color = {0, 0, 0, 0};
-        Widgets::FadeTo(overlay, 0.85f, 0.2f);
     }
     if (auto* collect = Widgets::Find<Button>(transform(), "Content/Collect")) collect->gameObject()->SetActive(true);
 }

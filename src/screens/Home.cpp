@@ -29,8 +29,6 @@ void Home::Bind() {
     questLevelText = Widgets::Find<Text>(root, "Level/Quest/Text");
     levelsText = Widgets::Find<Text>(root, "Levels/Text");
     settingsButton = Widgets::Find<Button>(root, "Settings");
-    if (settingsButton) settingsButton->AddListener([this] { OnSettings(); });
-    if (auto* b = Widgets::Find<Button>(root, "Levels")) b->AddListener([this] { OnLevels(); });
 }
 
 void Home::Start() {

@@ -57,18 +57,6 @@ void LevelCompleted::Bind() {
     openText = Widgets::Find<Text>(root, "GiftWin/Open/Text");
     CollectButton = Widgets::Find<Button>(root, "GiftWin/Collect");
     collectText = Widgets::Find<Text>(root, "GiftWin/Collect/Text");
-
-    auto on = [](Button* b, void (LevelCompleted::*handler)(), LevelCompleted* self) {
-        if (b) b->AddListener([self, handler] { (self->*handler)(); });
-    };
-    on(NextButton, &LevelCompleted::OnNext, this);
-    on(Widgets::Find<Button>(root, "Claimx5"), &LevelCompleted::OnClaimx5Coins, this);
-    on(NoThanks, &LevelCompleted::OnNoThanks, this);
-    on(chestRoomButton, &LevelCompleted::OnChestRoom, this);
-    on(WinNewSkin, &LevelCompleted::OnWinNewSkin, this);
-    on(BuyCoinsNewSkin, &LevelCompleted::OnBuyCoinsSkin, this);
-    on(OpenButton, &LevelCompleted::OnOpenGift, this);
-    on(CollectButton, &LevelCompleted::OnCollectGift, this);
 }
 
 void LevelCompleted::Start() {

@@ -15,7 +15,6 @@ void LevelItem::Bind() {
     locked = Widgets::Find<Image>(transform(), "Locked");
     frame = Widgets::Find<Image>(transform(), "Frame");
     highlight = Widgets::Find<Image>(transform(), "Highlight");
-    if (_button) _button->AddListener([this] { OnSelect(); });
 }
 
 void LevelItem::InitWithLevel(const std::string& levelName) {

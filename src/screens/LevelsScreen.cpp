@@ -1,6 +1,5 @@
 #include "screens/LevelsScreen.h"
 #include "platform/scene/FieldReader.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progression/LevelPages.h"
 #include "publisher/OrvexApp.h"
@@ -25,7 +24,6 @@ void LevelsScreen::Bind() {
     _bound.value = true;
     scrollPages = Widgets::Find<ScrollPager>(transform(), "Pages");
     if (GameObject* content = Widgets::FindObject(transform(), "Pages/Content")) allPages = content->transform();
-    if (auto* back = Widgets::Find<Button>(transform(), "Back")) back->AddListener([this] { OnBack(); });
     Widgets::SetText(Widgets::Find<Text>(transform(), "Title"), Widgets::Localised(OrvexApp::GameConfig().loc_levels));
 }
 

@@ -1,6 +1,5 @@
 #include "screens/NewSkinPopup.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/Skin.h"
@@ -24,7 +23,6 @@ void NewSkinPopup::Bind() {
     skinImg = Widgets::Find<Image>(transform(), "Content/Skin");
     newSkinUnlockedText = Widgets::Find<Text>(transform(), "Content/Title");
     okText = Widgets::Find<Text>(transform(), "Content/Ok/Text");
-    if (auto* ok = Widgets::Find<Button>(transform(), "Content/Ok")) ok->AddListener([this] { OnOk(); });
 }
 
 void NewSkinPopup::Start() {
@@ -48,13 +46,8 @@ void NewSkinPopup::Open(Skin& skin, std::function<void()> onClose) {
     Bind();
     _skin = &skin;
     _onClose = std::move(onClose);
-    gameObject()->SetActive(true);
+    Widgets::OpenPopup(this);
     if (skinImg) SkinIcons::Apply(skin, *skinImg);
-    if (Transform* content = transform()->Find("Content")) Widgets::PopIn(content, 0.5f);
-    if (auto* overlay = Widgets::Find<Image>(transform(), "Overlay")) {
-        overlay->color = {0, 0, 0, 0};
-        Widgets::ColorTo(overlay, {0, 0, 0, 0.9f}, 0.2f);
-    }
 }
 
 void NewSkinPopup::OnOk() {

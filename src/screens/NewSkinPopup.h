@@ -8,8 +8,8 @@ class Text;
 struct Skin;
 
 /// "New skin unlocked!": every unlock ends here. Showing it unlocks the skin, makes it the current one and
-/// puts it on the liquid. Children: "Overlay" (Image), "Content" with "Skin" (Image), "Title" (Text) and
-/// "Ok" (Button with "Text").
+/// puts it on the liquid. The root is a Popup over a dimming image; its "Content" holds "Skin" (Image),
+/// "Title" (Text) and "Ok" (Button with "Text").
 class NewSkinPopup : public ComponentOf<NewSkinPopup> {
 public:
     static inline NewSkinPopup* Instance = nullptr;

@@ -5,8 +5,6 @@
 #include "platform/system/Links.h"
 #include "platform/system/Settings.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "publisher/OrvexApp.h"
 #include "screens/Widgets.h"
@@ -41,8 +39,6 @@ void RateUs::Bind() {
     titleText = Widgets::Find<Text>(transform(), "Content/Title");
     rateText = Widgets::Find<Text>(transform(), "Content/Rate/Text");
     NoThanks = Widgets::Find<Text>(transform(), "Content/NoThanks");
-    if (auto* b = Widgets::Find<Button>(transform(), "Content/Rate")) b->AddListener([this] { OnRate(); });
-    if (auto* b = Widgets::Find<Button>(transform(), "Content/NoThanks")) b->AddListener([this] { OnNoThanks(); });
 }
 
 void RateUs::Start() {
@@ -61,12 +57,7 @@ std::string RateUs::StorePageUrl() {
 
 void RateUs::Show() {
     Bind();
-    gameObject()->SetActive(true);
-    if (Transform* content = transform()->Find("Content")) Widgets::PopIn(content, 0.5f);
-    if (auto* overlay = Widgets::Find<Image>(transform(), "Overlay")) {
-        overlay->color = {0, 0, 0, 0};
-        Widgets::FadeTo(overlay, 0.9f, 0.2f);
-    }
+    Widgets::OpenPopup(this);
     if (NoThanks) {
         NoThanks->color = {1, 1, 1, 0};
         Widgets::ColorTo(NoThanks, {1, 1, 1, 1}, 1).SetDelay(1);

@@ -1,14 +1,9 @@
 #include "screens/ReminderBanner.h"
 #include <ctime>
 #include "platform/tween/Tween.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progression/DailyReminders.h"
 #include "screens/Widgets.h"
-
-void ReminderBanner::Start() {
-    if (auto* button = GetComponent<Button>()) button->AddListener([this] { Hide(); });
-}
 
 bool ReminderBanner::ShowIfDue() {
     auto due = DailyReminders(DailyReminders::DefaultPath()).TakeDue(std::time(nullptr));

@@ -28,8 +28,9 @@ public:
     virtual void LoadNextLevel() = 0;
     virtual void LoadLevel(const std::string& name) = 0;
     virtual void ApplySkin(const Skin& skin) = 0;
-    /// Stops the coin shower and the confetti of the level-complete moment.
-    virtual void StopCoinEffect() = 0;
+    /// Stops the coin effects of the level-complete moment: the coins still flying to the counter land at
+    /// once (credited, saved). A host with a coin shower of its own stops it too.
+    virtual void StopCoinEffect();
     virtual void StopConfetti() = 0;
     /// Whether every level is open ("! UNLOCKED !" on the home overlay).
     virtual bool UnlockedBuild() const = 0;

@@ -52,6 +52,13 @@ void ScrollPager::LayOutPages() {
     for (int i = 0; i < dots; ++i)
         if (auto* rect = _pagerPages[i]->GetComponent<RectTransform>())
             rect->SetAnchoredPosition({(i - (dots - 1) * 0.5f) * dotSpacing, rect->anchoredPosition().y});
+    // Dots show the open page from the start, not only after the first page turn.
+    PaintDots();
+}
+
+void ScrollPager::PaintDots() {
+    for (int i = 0; i < (int)_pagerPages.size(); ++i)
+        _pagerPages[i]->color = i == _currentPageIdx ? activePageColor : inactivePageColor;
 }
 
 float ScrollPager::PageX(int index) const { return _pages[index]->anchoredPosition().x; }
@@ -77,7 +84,7 @@ void ScrollPager::GotoPage(int index, bool animate) {
         SetContentX(-PageX(index));
     }
     _currentPageIdx = index;
-    for (int i = 0; i < (int)_pagerPages.size(); ++i) _pagerPages[i]->color = i == index ? activePageColor : inactivePageColor;
+    PaintDots();
     GoToPageEventArgs args{index, _pages[index]};
     for (auto& listener : _onGotoPage) listener(args);
 }
@@ -91,8 +98,8 @@ void ScrollPager::DisablePage(int index) {
         _pagerPages[index]->gameObject()->SetActive(false);
         _pagerPages.erase(_pagerPages.begin() + index);
     }
-    LayOutPages();
     _currentPageIdx = std::min(_currentPageIdx, std::max((int)_pages.size() - 1, 0));
+    LayOutPages();
 }
 
 void ScrollPager::RebuildPages() {

@@ -54,6 +54,7 @@ private:
     void SetUp();
     /// Places the pages side by side, one view width apart.
     void LayOutPages();
+    void PaintDots();
     float PageX(int index) const;
     float CanvasUnitsPerPixel() const;
     void SetContentX(float x);

@@ -1,5 +1,4 @@
 #include "screens/SettingsScreen.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progression/UserProgress.h"
 #include "publisher/OrvexApp.h"
@@ -22,11 +21,6 @@ void SettingsScreen::Bind() {
     retroText = Widgets::Find<Text>(root, "Content/Retro/Text");
     soundText = Widgets::Find<Text>(root, "Content/Sound/Text");
     consentText = Widgets::Find<Text>(root, "Content/Consent/Text");
-    if (auto* b = Widgets::Find<Button>(root, "Content/Bloom")) b->AddListener([this] { OnToggleBloom(); });
-    if (auto* b = Widgets::Find<Button>(root, "Content/Retro")) b->AddListener([this] { OnToggleRetroCamera(); });
-    if (auto* b = Widgets::Find<Button>(root, "Content/Sound")) b->AddListener([this] { OnToggleSound(); });
-    if (auto* b = Widgets::Find<Button>(root, "Content/Consent")) b->AddListener([this] { OnConsent(); });
-    if (auto* b = Widgets::Find<Button>(root, "Content/Back")) b->AddListener([this] { OnBack(); });
 }
 
 void SettingsScreen::Show() {
@@ -35,10 +29,9 @@ void SettingsScreen::Show() {
     Widgets::SetText(bloomText, store.EnableBloom() ? "bloom: on" : "bloom: off");
     Widgets::SetText(retroText, store.EnableRetroCamera() ? "retro tv: on" : "retro tv: off");
     Widgets::SetText(soundText, SoundEvents::Instance().SoundEnabled() ? "sound: on" : "sound: off");
-    gameObject()->SetActive(true);
+    Widgets::OpenPopup(this);
     Widgets::SetText(consentText, Widgets::Localised(OrvexApp::GameConfig().loc_consent));
     Widgets::SetText(Widgets::Find<Text>(transform(), "Content/Title"), Widgets::Localised(OrvexApp::GameConfig().loc_settings));
-    if (Transform* content = transform()->Find("Content")) Widgets::PopIn(content, 0.3f);
 }
 
 // The toggle writes "On"/"Off" with a capital while Show writes them in lower case: both as designed.

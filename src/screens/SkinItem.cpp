@@ -25,7 +25,6 @@ void SkinItem::Bind() {
     counterProgress = Widgets::Find<Image>(root, "Counter/Progress");
     counterText = Widgets::Find<Text>(root, "Counter/Text");
     if (Transform* day = root->Find("Day")) unlockDayText = day->gameObject()->GetComponent<Text>();
-    if (_button) _button->AddListener([this] { OnSelect(); });
 }
 
 void SkinItem::ShowForSkin(Skin* skin) {

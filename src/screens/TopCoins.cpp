@@ -14,6 +14,8 @@ struct TopCoins::FlyIn {
     CoinFlyIn coins;
     std::function<void()> done;
     int landed = 0;  // raises each landing's ting a step
+    std::vector<GameObject*> inTheAir;
+    bool stopped = false;  // coins not yet spawned stay unspawned
 };
 
 void TopCoins::Awake() {
@@ -35,6 +37,8 @@ void TopCoins::Start() {
 }
 
 void TopCoins::OnDestroy() {
+    // Closing the game mid fly-in still banks the coins.
+    FinishFlyIns();
     if (Instance == this) Instance = nullptr;
 }
 
@@ -55,6 +59,8 @@ void TopCoins::ShowGetCoinsAnimation(Vec2 fromScreen, float radius, int coins, f
                                      std::function<void()> done) {
     Bind();
     auto flyIn = std::make_shared<FlyIn>(FlyIn{CoinFlyIn(coins), std::move(done)});
+    if (flyIn->coins.FlyingCoins() == 0) return;
+    _flyIns.push_back(flyIn);
     Vec2 from = Widgets::ScreenToChildAnchored(this, fromScreen);
     for (int i = 0; i < flyIn->coins.FlyingCoins(); ++i) {
         if (i == 0) {
@@ -67,8 +73,14 @@ void TopCoins::ShowGetCoinsAnimation(Vec2 fromScreen, float radius, int coins, f
 }
 
 void TopCoins::SpawnCoin(std::shared_ptr<FlyIn> flyIn, Vec2 from, float radius, float startScale) {
-    if (!flyingCoinTemplate || !coinsIcon) return;
+    if (flyIn->stopped) return;
+    if (!flyingCoinTemplate || !coinsIcon) {
+        // Nothing to show it with: the coin lands at once, so the fly-in still credits its amount.
+        Land(nullptr, flyIn);
+        return;
+    }
     GameObject* coin = GameObject::Instantiate(*flyingCoinTemplate->gameObject(), transform());
+    flyIn->inTheAir.push_back(coin);
     auto* rect = coin->GetComponent<RectTransform>();
     Vec2 offset{Random::Range(-radius, radius), Random::Range(-radius, radius)};
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -89,7 +101,11 @@ void TopCoins::SpawnCoin(std::shared_ptr<FlyIn> flyIn, Vec2 from, float radius, 
 }
 
 void TopCoins::Land(GameObject* coin, const std::shared_ptr<FlyIn>& flyIn) {
-    GameObject::Destroy(coin);
+    if (flyIn->stopped) return;
+    if (coin) {
+        std::erase(flyIn->inTheAir, coin);
+        GameObject::Destroy(coin);
+    }
     if (coinsIcon) Widgets::Pulse(coinsIcon->transform());
     if (coinsCount) Widgets::Pulse(coinsCount->transform());
     CoinFlyIn::Landing landing = flyIn->coins.Land();
@@ -97,6 +113,26 @@ void TopCoins::Land(GameObject* coin, const std::shared_ptr<FlyIn>& flyIn) {
     UserProgress& store = UserProgress::Instance();
     store.SetCoins(store.Coins() + landing.coins);
     if (!landing.last) return;
+    std::erase(_flyIns, flyIn);
     store.SaveToDisk();
     if (flyIn->done) flyIn->done();
+}
+
+void TopCoins::FinishFlyIns() {
+    if (_flyIns.empty()) return;
+    std::vector<std::shared_ptr<FlyIn>> running;
+    running.swap(_flyIns);
+    int owed = 0;
+    for (const std::shared_ptr<FlyIn>& flyIn : running) {
+        flyIn->stopped = true;
+        for (GameObject* coin : flyIn->inTheAir) {
+            Tween::Kill(coin);
+            GameObject::Destroy(coin);
+        }
+        flyIn->inTheAir.clear();
+        while (!flyIn->coins.Finished()) owed += flyIn->coins.Land().coins;
+    }
+    UserProgress& store = UserProgress::Instance();
+    store.SetCoins(store.Coins() + owed);
+    store.SaveToDisk();
 }

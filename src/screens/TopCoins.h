@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 #include "platform/runtime/MathTypes.h"
 #include "platform/scene/Component.h"
 #include "screens/Widgets.h"
@@ -26,12 +27,19 @@ public:
                                std::function<void()> done = nullptr);
     /// True when no coin is flying.
     bool IsCoinsEffectIsFinished() const;
+    /// Stops every running fly-in: the coins still in the air vanish and what they carried is credited at
+    /// once and saved, so nothing owed is lost and nothing is credited twice. Their completion actions do
+    /// not run: whoever stops the fly-ins has moved the game on.
+    void FinishFlyIns();
     void Show();
 
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    /// Fly-ins still running.
+    int runningFlyIns() const { return (int)_flyIns.size(); }
 
 private:
     struct FlyIn;
@@ -40,6 +48,7 @@ private:
     void Land(GameObject* coin, const std::shared_ptr<FlyIn>& flyIn);
 
     WidgetsBound _bound;
+    std::vector<std::shared_ptr<FlyIn>> _flyIns;
     int _childrenCountWithoutCoinsEffect = 0;
     int _lastShownCoinsCount = -1;
 };

@@ -2,6 +2,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Popup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "publisher/OrvexApp.h"
@@ -74,4 +75,13 @@ void Widgets::Pulse(Transform* t, float scale) {
     Tween::Kill(t);
     Tween::ScaleTo(t, scale, 0.07f).SetLink(t->gameObject());
     Tween::ScaleTo(t, 1.0f, 0.03f).SetDelay(0.07f).SetLink(t->gameObject());
+}
+
+void Widgets::OpenPopup(Component* screen) {
+    if (Popup* popup = screen->GetComponent<Popup>()) {
+        popup->Open();
+        return;
+    }
+    Log::Error("screen {}: no Popup to open it with", screen->gameObject()->name);
+    screen->gameObject()->SetActive(true);
 }

@@ -53,8 +53,11 @@ public:
     static void SetAlpha(Graphic* g, float alpha);
     static TweenHandle FadeTo(Graphic* g, float alpha, float seconds);
     static TweenHandle ColorTo(Graphic* g, ColorF color, float seconds);
-    /// Scales from 0 to 1 with a back ease-out: how pop-ups and rewards appear.
+    /// Scales from 0 to 1 with a back ease-out: how rewards and controls appear on a screen.
     static TweenHandle PopIn(Transform* t, float seconds = 0.5f);
+    /// Opens a pop-up screen through the toolkit's Popup on its root (content scaled in, overlay faded
+    /// in); a screen file without one still shows, with an error naming the screen.
+    static void OpenPopup(Component* screen);
     /// A quick grow and shrink that draws the eye to a number that changed.
     static void Pulse(Transform* t, float scale = 1.3f);
 

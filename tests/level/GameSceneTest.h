@@ -51,6 +51,6 @@ protected:
     Scene* level = nullptr;
     GameObject* root = nullptr;
 
-private:
+protected:
     std::unique_ptr<LevelTestFolder> _folder;
 };

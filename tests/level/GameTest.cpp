@@ -2,7 +2,11 @@
 #include "GameSceneTest.h"
 #include "fluid/ChipmunkCollider.h"
 #include "level/Fly.h"
+#include "level/HUD.h"
+#include "platform/runtime/App.h"
+#include "platform/scene/SceneManager.h"
 #include "level/TouchInput.h"
+#include "progression/SkinsManager.h"
 
 TEST(GameRulesTest, CompletionNeedsTheRoundedShareAboveNinetyEight) {
     struct Case {
@@ -99,4 +103,71 @@ TEST_F(GameSceneTest, FlyBurstsOnFiveParticlesInOneStepInEitherCollisionMode) {
             Frames(1);
         }
     }
+}
+
+namespace {
+// The main scene's HUD with only the screens' hooks the controller reaches: the screens are not loaded.
+struct HookCounts {
+    int rateUs = 0, resumed = 0, started = 0;
+};
+HUD* AddHudWithHooks(HookCounts& counts) {
+    GameObject* o = GameObject::Create("HUD");
+    o->SetActive(false);
+    HUD* hud = o->AddComponent<HUD>();
+    hud->screenHooks.showRateUs = [&counts] { ++counts.rateUs; };
+    hud->screenHooks.appResumed = [&counts] { ++counts.resumed; };
+    hud->screenHooks.gameStarted = [&counts] { ++counts.started; };
+    o->SetActive(true);
+    return hud;
+}
+} // namespace
+
+TEST_F(GameSceneTest, TheRatingPromptOpensASecondAfterMovingOnFromTheConfiguredLevel) {
+    _folder->RemoteSettings(R"({"rateus_popup_level": 5})");
+    _folder->Restart();
+    SceneManager::SetActiveScene(SceneManager::GetSceneByName("MasterScene"));
+    HookCounts counts;
+    AddHudWithHooks(counts);
+    Frames(1);
+    struct Case {
+        int number;
+        int prompts;
+    } cases[] = {{4, 0}, {5, 1}, {12, 1}};
+    for (const Case& c : cases) {
+        counts.rateUs = 0;
+        game->CurrentLevelInfo.numberInGame = c.number;
+        game->LoadNextLevel();
+        Frames(50);
+        EXPECT_EQ(counts.rateUs, 0) << "level " << c.number << ": not before a second has passed";
+        Frames(20);
+        EXPECT_EQ(counts.rateUs, c.prompts) << "level " << c.number;
+    }
+}
+
+TEST_F(GameSceneTest, TheScreensArePutAwayAtStartAndTheDailyOfferWhenTheAppComesBack) {
+    HookCounts counts;
+    AddHudWithHooks(counts);
+    Frames(1);
+    EXPECT_EQ(counts.started, 1);
+    EXPECT_EQ(counts.resumed, 1) << "a start does what a resume does";
+    App::Instance().NotifyPause(true);
+    EXPECT_EQ(counts.resumed, 1) << "going to the background keeps the offer";
+    App::Instance().NotifyPause(false);
+    EXPECT_EQ(counts.resumed, 2);
+}
+
+TEST_F(GameSceneTest, TheControllerPutsTheSavedSkinOnFromTheStart) {
+    UserProgress::Instance().SetInt("skin_coin_skin_3", 1);
+    UserProgress::Instance().SetString("current_skin", "coin_skin_3");
+    UserProgress::Instance().SaveToDisk();
+    _folder->Restart();
+    SkinsManager::ResetInstance();
+    GameObject* o = GameObject::Create("Second game");
+    o->SetActive(false);
+    o->AddComponent<Game>()->fluid = fluid;
+    o->SetActive(true);
+    const Skin* skin = SkinsManager::Instance().CurrentSkin();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->key, "coin_skin_3") << "read from the progress when the controller is made, before it applies one";
+    EXPECT_TRUE(skin->Unlocked);
 }

@@ -1,4 +1,5 @@
 #include "ScreenTest.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/CustomizeScreen.h"
 #include "screens/ScrollPager.h"
@@ -60,6 +61,19 @@ TEST_F(Pager, DisabledPageCannotBeReachedAndJumpsAreImmediate) {
     EXPECT_EQ(events, std::vector<int>{2});
     EXPECT_FLOAT_EQ(ContentX(), -PageX(2)) << "without animation the content is there at once";
     EXPECT_FALSE(pager->snapping());
+}
+
+TEST_F(Pager, TheDotsShowTheOpenPageBeforeAnyTurnAndAfterAPageGoes) {
+    auto lit = [this] {
+        std::vector<bool> out;
+        for (Transform* dot : pager->pager->children())
+            if (dot->gameObject()->activeSelf()) out.push_back(dot->gameObject()->GetComponent<Image>()->color == pager->activePageColor);
+        return out;
+    };
+    EXPECT_EQ(lit(), (std::vector<bool>{true, false, false, false}));
+    pager->GotoPage(3, false);
+    pager->DisablePage(3);
+    EXPECT_EQ(lit(), (std::vector<bool>{false, false, true})) << "the open page went: the last one left is open";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "screens/ChestRoom.h"
 #include "screens/LevelCompleted.h"
 #include "screens/NewSkinPopup.h"
+#include "screens/TopCoins.h"
 
 namespace {
 
@@ -22,6 +23,41 @@ TEST_F(RewardScreens, FiveFoldClaimBanksExactlyFiveTimesAndShowsNext) {
     EXPECT_EQ(TextAt("LevelCompleted/CoinsCollected/Count"), "35");
     EXPECT_TRUE(Shown("LevelCompleted/Next"));
     EXPECT_EQ(host.nextLevelLoads, 0);
+}
+
+TEST_F(RewardScreens, LeavingTheScreenMidFlyInBanksWhatWasStillFlyingExactlyOnce) {
+    host.current.coins = true;
+    UserProgress::Instance().SetCoins(100);
+    LevelCompleted::Instance->Show(7);
+    Seconds(0.5f);
+    ASSERT_TRUE(Press("LevelCompleted/Claimx5"));
+    Seconds(2);
+    ASSERT_GT(UserProgress::Instance().Coins(), 100) << "some coins have landed";
+    ASSERT_LT(UserProgress::Instance().Coins(), 135) << "some are still flying";
+    LevelCompleted::Instance->Hide();
+    EXPECT_EQ(UserProgress::Instance().Coins(), 135);
+    EXPECT_EQ(Reloaded().Coins(), 135) << "saved at once";
+    Seconds(4);
+    EXPECT_EQ(UserProgress::Instance().Coins(), 135) << "no coin lands a second time";
+    EXPECT_TRUE(TopCoins::Instance->IsCoinsEffectIsFinished());
+}
+
+TEST_F(RewardScreens, StoppedFlyInsCreditTheirWholeAmountWhenEverTheyAreStopped) {
+    // Before the first coin has spawned, while coins spawn and land, once all are in the air, after the end.
+    for (float stopAfter : {0.0f, 0.6f, 1.5f, 2.2f, 6.0f}) {
+        int done = 0;
+        int before = UserProgress::Instance().Coins();
+        TopCoins::Instance->ShowGetCoinsAnimation({270, 480}, 150, 45, 1.5f, [&done] { ++done; });
+        TopCoins::Instance->ShowGetCoinsAnimation({270, 480}, 150, 25, 1.5f, [&done] { ++done; });
+        Seconds(stopAfter);
+        int doneWhenStopped = done;
+        host.StopCoinEffect();
+        Seconds(5);
+        EXPECT_EQ(UserProgress::Instance().Coins(), before + 70) << "stopped after " << stopAfter << " s";
+        EXPECT_EQ(done, doneWhenStopped) << "a stopped fly-in runs no completion action";
+        EXPECT_EQ(TopCoins::Instance->runningFlyIns(), 0);
+    }
+    EXPECT_EQ(Reloaded().Coins(), 5 * 70);
 }
 
 TEST_F(RewardScreens, DecliningBanksThePlainCoinsThenGoesOn) {

@@ -49,7 +49,6 @@ public:
     void LoadNextLevel() override { ++nextLevelLoads; }
     void LoadLevel(const std::string& name) override { levelsLoaded.push_back(name); }
     void ApplySkin(const Skin& skin) override { skinsApplied.push_back(&skin); }
-    void StopCoinEffect() override {}
     void StopConfetti() override {}
     bool UnlockedBuild() const override { return false; }
 };
