@@ -58,7 +58,7 @@ bool TopCoins::IsCoinsEffectIsFinished() const {
 void TopCoins::ShowGetCoinsAnimation(Vec2 fromScreen, float radius, int coins, float startScale,
                                      std::function<void()> done) {
     Bind();
-    auto flyIn = std::make_shared<FlyIn>(FlyIn{CoinFlyIn(coins), std::move(done)});
+    auto flyIn = std::make_shared<FlyIn>(FlyIn{CoinFlyIn(coins), std::move(done), 0, {}, false});
     if (flyIn->coins.FlyingCoins() == 0) return;
     _flyIns.push_back(flyIn);
     Vec2 from = Widgets::ScreenToChildAnchored(this, fromScreen);
