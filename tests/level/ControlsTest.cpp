@@ -3,10 +3,14 @@
 #include "level/EffectsManager.h"
 #include "level/HUD.h"
 #include "level/Haptic.h"
+#include "level/LevelFailed.h"
 #include "level/TouchInput.h"
 #include "level/Tutorial.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 TEST(HudLayoutTest, TallScreensMatchWidthAndMakeRoomAtTheTop) {
     struct Case {
@@ -97,4 +101,32 @@ TEST(TutorialTest, HintTracesItsPathAndRestsAtTheEnds) {
     EXPECT_NEAR(mid.x, 100, 1e-3);
     EXPECT_NEAR(mid.y, 0, 1e-3);
     EXPECT_EQ(t.PointAt(2.1f), (Vec2{0, 0})) << "the loop starts again";
+}
+
+TEST_F(EffectsTest, TheFailedPanelPopsItsRestartControlInThroughItsAnimator) {
+    GameObject* panel = GameObject::Create("LevelFailed");
+    panel->AddComponent<RectTransform>();
+    GameObject* restart = GameObject::Create("Restart");
+    restart->transform()->SetParent(panel->transform(), false);
+    restart->AddComponent<RectTransform>();
+    restart->AddComponent<Image>();
+    auto* failed = panel->AddComponent<LevelFailed>();
+    failed->SetRestartControl(restart);
+    ASSERT_TRUE(failed->restartButton) << "the control gets the standard animator";
+    failed->Hide();
+    Frames(1);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        failed->Show();
+        EXPECT_TRUE(panel->activeSelf());
+        EXPECT_TRUE(failed->restartButton->IsPlaying("restart_show"));
+        EXPECT_EQ(restart->transform()->localScale().x, 0) << "it starts from nothing";
+        Frames(18);
+        EXPECT_GT(restart->transform()->localScale().x, 1) << "and overshoots";
+        Frames(30);
+        EXPECT_FALSE(failed->restartButton->IsPlaying());
+        EXPECT_FLOAT_EQ(restart->transform()->localScale().x, 1);
+        failed->Hide();
+        EXPECT_FALSE(panel->activeSelf());
+    }
 }
