@@ -42,6 +42,7 @@ void HUD::ReadFields(FieldReader& f) {
     f.ReadRef("levelCompleted", levelCompleted);
     f.ReadRef("loading", loading);
     f.ReadRef("blackScreen", blackScreen);
+    f.ReadRef("dailySkins", dailySkins);
     f.ReadRef("levelFailed", _failedObject);
     f.ReadRef("levelUI", _uiObject);
     f.ReadRef("confetiEffect", _confettiObject);
@@ -49,8 +50,8 @@ void HUD::ReadFields(FieldReader& f) {
 }
 
 void HUD::RemapReferences(const CloneMap& map) {
-    for (GameObject** ref : {&touchInput, &home, &levelCompleted, &loading, &blackScreen, &_failedObject, &_uiObject,
-                             &_confettiObject})
+    for (GameObject** ref : {&touchInput, &home, &levelCompleted, &loading, &blackScreen, &dailySkins, &_failedObject,
+                             &_uiObject, &_confettiObject})
         Remap(*ref, map);
 }
 
@@ -94,6 +95,16 @@ void HUD::OnGameStarted() {
     SetActive(loading, false);
     if (levelFailed) levelFailed->Hide();
     ShowKeys(UserProgress::Instance().KeysCount());
+    OnResumed();
+}
+
+void HUD::OnApplicationPause(bool paused) {
+    if (!paused) OnResumed();
+}
+
+void HUD::OnResumed() {
+    // The screens come from their own files, after the main scene is read, so the scene may not name it.
+    SetActive(dailySkins ? dailySkins : GameObject::Find(kDailySkinsScreen), false);
 }
 
 void HUD::Update() {

@@ -37,6 +37,9 @@ public:
     GameObject* loading = nullptr;
     /// Full-screen image faded over level loads.
     GameObject* blackScreen = nullptr;
+    /// The daily-skins screen; when the scene names none, the open screen of that name.
+    GameObject* dailySkins = nullptr;
+    static constexpr const char* kDailySkinsScreen = "DailySkins";
     ParticleEffect* confetiEffect = nullptr;
     /// The key slots of the top bar, in order.
     std::vector<Transform*> keySlots;
@@ -54,11 +57,14 @@ public:
     void Start() override;
     void OnDestroy() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
     int ExecutionOrder() const override { return ExecutionOrder::UI; }
     void ReadFields(FieldReader& f) override;
     void RemapReferences(const CloneMap& map) override;
 
     void OnGameStarted();
+    /// Back from the background (and at start): the daily offer waits for its next showing.
+    void OnResumed();
     void OnNextLevelStartLoading();
     void OnLevelIsWaiting();
     void OnLevelStartPlaying();

@@ -2,7 +2,9 @@
 #include "GameSceneTest.h"
 #include "fluid/ChipmunkCollider.h"
 #include "level/Fly.h"
+#include "level/HUD.h"
 #include "level/TouchInput.h"
+#include "platform/runtime/App.h"
 
 TEST(GameRulesTest, CompletionNeedsTheRoundedShareAboveNinetyEight) {
     struct Case {
@@ -99,4 +101,18 @@ TEST_F(GameSceneTest, FlyBurstsOnFiveParticlesInOneStepInEitherCollisionMode) {
             Frames(1);
         }
     }
+}
+
+TEST_F(GameSceneTest, ComingBackFromTheBackgroundClosesTheDailySkinsScreen) {
+    GameObject* daily = GameObject::Create(HUD::kDailySkinsScreen);
+    auto made = std::make_unique<HUD>();
+    made->blackScreen = GameObject::Create("Black");  // a panel of its own, so the HUD builds none
+    GameObject::Create("HUD")->AttachComponent(std::move(made));
+    Frames(1);
+    EXPECT_FALSE(daily->activeSelf()) << "the start does what a return does";
+    daily->SetActive(true);
+    App::Instance().NotifyPause(true);
+    EXPECT_TRUE(daily->activeSelf()) << "leaving keeps the screen";
+    App::Instance().NotifyPause(false);
+    EXPECT_FALSE(daily->activeSelf());
 }
