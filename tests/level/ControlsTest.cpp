@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include "../platform/EngineTest.h"
+#include "LevelTestFolder.h"
 #include "level/EffectsManager.h"
 #include "level/HUD.h"
 #include "level/Haptic.h"
 #include "level/LevelFailed.h"
+#include "level/LoadingScene.h"
 #include "level/TouchInput.h"
 #include "level/Tutorial.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -129,4 +132,26 @@ TEST_F(EffectsTest, TheFailedPanelPopsItsRestartControlInThroughItsAnimator) {
         failed->Hide();
         EXPECT_FALSE(panel->activeSelf());
     }
+}
+
+class LoadingSceneTest : public EngineTest {
+protected:
+    LevelTestFolder folder;
+};
+
+TEST_F(LoadingSceneTest, TheBarFillsWithTheKitsStartThenTheMainSceneReplacesTheSplash) {
+    SceneManager::RegisterBuilder("MasterScene", [](Scene& scene) { scene.CreateObject("Main"); });
+    Scene* splash = SceneManager::CreateScene("Loading");
+    SceneManager::SetActiveScene(splash);
+    OrvexApp::init();  // the kit starts with the app, as the game's start-up does
+    GameObject* bar = GameObject::Create("Bar");
+    auto* loading = GameObject::Create("Loading")->AddComponent<LoadingScene>();
+    loading->LoadingBar = bar;
+    Frames(30);
+    EXPECT_NEAR(loading->fill(), 0.25f, 0.01f) << "half the bar is the kit's, which is half-way through its second";
+    EXPECT_FLOAT_EQ(bar->transform()->localScale().x, loading->fill());
+    for (int i = 0; i < 90 && !GameObject::Find("Main"); ++i) Frames(1);
+    ASSERT_TRUE(GameObject::Find("Main")) << "the main scene opens once the kit is ready";
+    EXPECT_GE(Time::time, loading->minimumSeconds) << "the splash stays up for its minimum time";
+    EXPECT_FALSE(GameObject::Find("Loading")) << "in place of the splash";
 }
