@@ -150,8 +150,9 @@ TEST_F(LoadingSceneTest, TheBarFillsWithTheKitsStartThenTheMainSceneReplacesTheS
     Frames(30);
     EXPECT_NEAR(loading->fill(), 0.25f, 0.01f) << "half the bar is the kit's, which is half-way through its second";
     EXPECT_FLOAT_EQ(bar->transform()->localScale().x, loading->fill());
+    const float minimum = loading->minimumSeconds;  // the component goes with its scene
     for (int i = 0; i < 90 && !GameObject::Find("Main"); ++i) Frames(1);
     ASSERT_TRUE(GameObject::Find("Main")) << "the main scene opens once the kit is ready";
-    EXPECT_GE(Time::time, loading->minimumSeconds) << "the splash stays up for its minimum time";
+    EXPECT_GE(Time::time, minimum) << "the splash stays up for its minimum time";
     EXPECT_FALSE(GameObject::Find("Loading")) << "in place of the splash";
 }
