@@ -19,6 +19,7 @@ const char* CommandLine::Usage() {
            "  --gpu                with --sandbox: the liquid runs on the GPU (needs OpenGL ES 3.1)\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
            "  --ui-gallery         show every interface widget on one screen\n"
+           "  --loading            headless: start from the loading screen, as a window does\n"
            "  --skin-previews OUT.png  draw every skin's preview into one PNG (offscreen) and exit\n"
            "  --size WxH           window or offscreen size in pixels (default 540x960)\n"
            "  --screen NAME        show one menu or reward screen in a made-up run (--screen list names them)\n"
@@ -64,6 +65,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (a == "--debug-log") cl.debugLog = true;
         else if (a == "--gpu") cl.gpu = true;
         else if (a == "--ui-gallery") cl.uiGallery = true;
+        else if (a == "--loading") cl.loading = true;
         else if (a == "--decline-rewarded") cl.declineRewarded = true;
         else if (a == "--editor") cl.editor = true;
         else if (a == "--level") {

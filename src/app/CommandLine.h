@@ -16,6 +16,8 @@ struct CommandLine {
     bool sandbox = false;
     bool gpu = false;  ///< the sandbox with the GPU liquid
     bool uiGallery = false;
+    /// Headless: start from the loading screen, as a window does, instead of the main scene.
+    bool loading = false;
     int skin = 0;
     /// Where to write the contact sheet of every skin's preview instead of playing ("" = play).
     std::string skinPreviews;

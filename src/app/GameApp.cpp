@@ -245,8 +245,8 @@ int GameApp::Run(const CommandLine& cl) {
     SceneManager::LoadSceneAsync(cl.uiGallery ? "UiGallery"
                                  : cl.sandbox ? (cl.gpu ? "SandboxGPU" : "Sandbox")
                                  : !cl.screen.empty() ? "ScreenGallery"
-                                 : window     ? "Loading"
-                                              : "MasterScene");
+                                 : window || cl.loading ? "Loading"
+                                                        : "MasterScene");
     if (cl.uiGallery) SceneManager::LoadSceneAsync("Backdrop", LoadSceneMode::Additive);
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {

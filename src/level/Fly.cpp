@@ -1,23 +1,25 @@
 #include "level/Fly.h"
 #include <cmath>
+#include <stdexcept>
 #include "fluid/ChipmunkCollider.h"
 #include "fluid/Fluid.h"
 #include "level/EffectsManager.h"
 #include "level/Game.h"
 #include "level/Haptic.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
-#include "rendering/ArtSprite.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/AnimatorController.h"
 #include "sound/SoundEvents.h"
 
 namespace {
-// The burst's two frames; the explosion event fires as the second one ends.
-constexpr const char* kBurstFrames[] = {"fly_burst_1", "fly_burst_2"};
-constexpr float kBurstFrameSeconds = 0.08f;
 constexpr float kVanishDelay = 1.0f;
+constexpr const char* kExplosionState = "fly_explosion";
 } // namespace
 
 Vec3 Fly::BobOffset(float time, float speed, float amplitude) { return {0, std::sin(time * speed) * amplitude, 0}; }
@@ -27,10 +29,30 @@ void Fly::ReadFields(FieldReader& f) {
     f.Read("moveAmplitude", moveAmplitude);
 }
 
+void Fly::Awake() {
+    _animator = GetComponent<Animator>();
+    if (_animator) return;
+    try {
+        auto controller = AnimatorController::Load(kDefaultAnimator);
+        _animator = gameObject()->AddComponent<Animator>();
+        _animator->SetController(std::move(controller));
+    } catch (const std::runtime_error& e) {
+        Log::Error("{}: {}", gameObject()->name, e.what());
+    }
+}
+
 void Fly::Start() {
     _time = Random::Range(0.0f, 1.0f);
     _itinialPos = transform()->localPosition();
     _chipmunkCollider = GetComponent<ChipmunkCollider>();
+    // A fly collected before its first frame keeps its burst playing.
+    if (!_animator || _startCollecting) return;
+    _animator->SetEnabled(false);
+    Animator* animator = _animator;
+    // The bob's random phase also sets the delay: a second draw would shift the random sequence the taps
+    // pour from, and recorded solutions would no longer replay to the same frame.
+    const float delay = _time * kMaxAnimatorDelay;
+    Tween::DelayedCall(delay, [animator] { animator->SetEnabled(true); }).SetLink(gameObject());
 }
 
 void Fly::Update() {
@@ -69,19 +91,13 @@ void Fly::Collect() {
     if (Game::Instance) Game::Instance->LastFlyCollectTime = Time::time;
     if (_startCollecting) return;
     _startCollecting = true;
-    StartRoutine(FlyExplosion());
-}
-
-// The "fly_explosion" state: the burst frames, then its event.
-Routine Fly::FlyExplosion() {
-    auto* renderer = GetComponent<SpriteRenderer>();
-    auto* art = GetComponent<ArtSprite>();
-    for (const char* frame : kBurstFrames) {
-        if (renderer && art)
-            if (auto sprite = ArtSprite::Get(frame, art->size)) renderer->sprite = sprite;
-        co_await Seconds(kBurstFrameSeconds);
+    if (!_animator || !_animator->HasState(kExplosionState)) {
+        PlayExplosion();
+        return;
     }
-    PlayExplosion();
+    // Caught before its start delay ran out: the burst must not wait for it.
+    _animator->SetEnabled(true);
+    _animator->Play(kExplosionState);
 }
 
 void Fly::PlayExplosion() {

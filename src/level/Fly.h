@@ -5,6 +5,7 @@
 #include "platform/runtime/Routine.h"
 #include "platform/scene/Component.h"
 
+class Animator;
 class ChipmunkCollider;
 
 /// A target of the level: bobs in the air and bursts when more than four particles touch it in one step
@@ -13,6 +14,10 @@ class Fly : public ComponentOf<Fly>, public ISpecialFluidCollider {
 public:
     /// Particles needed in one step, exclusive.
     static constexpr int kParticlesToCollect = 4;
+    /// The animator a fly gets when its level gives it none: an idle flap and "fly_explosion".
+    static constexpr const char* kDefaultAnimator = "art/fly.anim.json";
+    /// Flies start their animator up to this late, so that they do not flap in step.
+    static constexpr float kMaxAnimatorDelay = 0.25f;
 
     float moveSpeed = 1;
     float moveAmplitude = 2;  // world units
@@ -20,6 +25,7 @@ public:
     /// Average contact point of the last step that touched the fly.
     Vec2 collideParticlesPos;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     int ExecutionOrder() const override { return ExecutionOrder::Items; }
@@ -32,7 +38,7 @@ public:
 
     /// Starts the "fly_explosion" animation; a repeated call while it plays only refreshes the time.
     void Collect();
-    /// The animation's event: the burst effect, a haptic pulse, and the fly is gone a second later.
+    /// The event of "fly_explosion": the burst effect, a haptic pulse, and the fly is gone a second later.
     void PlayExplosion();
     bool isCollecting() const { return _startCollecting; }
 
@@ -40,7 +46,6 @@ public:
     static Vec3 BobOffset(float time, float speed, float amplitude);
 
 private:
-    Routine FlyExplosion();
     Routine VanishLater();
 
     int _particlesOnThisStep = 0;
@@ -48,5 +53,6 @@ private:
     float _time = 0;
     Vec3 _itinialPos;
     ChipmunkCollider* _chipmunkCollider = nullptr;
+    Animator* _animator = nullptr;
     Vec2 _contactSum;
 };

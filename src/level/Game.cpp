@@ -106,7 +106,8 @@ void Game::Start() {
 }
 
 void Game::EnableDisableCameraEffect() {
-    // Bloom and the retro-TV look stay off in play.
+    // Bloom and the retro-TV look stay off in play. The camera carries none of those effects (the game
+    // ships no bloom or retro-TV pass), so the in-level flags are all there is to clear.
     _bloomInLevel = false;
     _mobileBloomInLevel = false;
 }

@@ -50,7 +50,7 @@ void HUDScreens::Build(HUD& hud) {
     LevelFailed* failed = failedPanel->gameObject()->AddComponent<LevelFailed>();
     Image* restart = Picture(failedPanel, "Restart", "art/restart", {0.5f, 0.2f}, {0, 0}, 150);
     restart->gameObject()->AddComponent<Button>()->AddListener([failed] { failed->OnRestart(); });
-    failed->restartButton = restart->gameObject();
+    failed->SetRestartControl(restart->gameObject());
     failedPanel->gameObject()->SetActive(false);
     hud.levelFailed = failed;
 

@@ -22,6 +22,7 @@
 #include "level/Tutorial.h"
 #include "level/Wind.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/MethodRegistry.h"
 
 void RegisterLevelComponents() {
     ComponentRegistry::Register<CheckPoints>("CheckPoints");
@@ -29,6 +30,7 @@ void RegisterLevelComponents() {
     ComponentRegistry::Register<LevelObject>("LevelObject");
     ComponentRegistry::Register<LoadingScene>("LoadingScene");
     ComponentRegistry::Register<Fly>("Fly");
+    MethodRegistry::Register<Fly>("Fly", "PlayExplosion", &Fly::PlayExplosion);
     ComponentRegistry::Register<Star>("Star");
     ComponentRegistry::Register<Key>("Key");
     ComponentRegistry::Register<Crystal>("Crystal");

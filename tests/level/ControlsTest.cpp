@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 #include "../platform/EngineTest.h"
+#include "LevelTestFolder.h"
 #include "level/EffectsManager.h"
 #include "level/HUD.h"
 #include "level/Haptic.h"
+#include "level/LevelFailed.h"
+#include "level/LoadingScene.h"
 #include "level/TouchInput.h"
 #include "level/Tutorial.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 TEST(HudLayoutTest, TallScreensMatchWidthAndMakeRoomAtTheTop) {
     struct Case {
@@ -97,4 +104,55 @@ TEST(TutorialTest, HintTracesItsPathAndRestsAtTheEnds) {
     EXPECT_NEAR(mid.x, 100, 1e-3);
     EXPECT_NEAR(mid.y, 0, 1e-3);
     EXPECT_EQ(t.PointAt(2.1f), (Vec2{0, 0})) << "the loop starts again";
+}
+
+TEST_F(EffectsTest, TheFailedPanelPopsItsRestartControlInThroughItsAnimator) {
+    GameObject* panel = GameObject::Create("LevelFailed");
+    panel->AddComponent<RectTransform>();
+    GameObject* restart = GameObject::Create("Restart");
+    restart->transform()->SetParent(panel->transform(), false);
+    restart->AddComponent<RectTransform>();
+    restart->AddComponent<Image>();
+    auto* failed = panel->AddComponent<LevelFailed>();
+    failed->SetRestartControl(restart);
+    ASSERT_TRUE(failed->restartButton) << "the control gets the standard animator";
+    failed->Hide();
+    Frames(1);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        failed->Show();
+        EXPECT_TRUE(panel->activeSelf());
+        EXPECT_TRUE(failed->restartButton->IsPlaying("restart_show"));
+        EXPECT_EQ(restart->transform()->localScale().x, 0) << "it starts from nothing";
+        Frames(18);
+        EXPECT_GT(restart->transform()->localScale().x, 1) << "and overshoots";
+        Frames(30);
+        EXPECT_FALSE(failed->restartButton->IsPlaying());
+        EXPECT_FLOAT_EQ(restart->transform()->localScale().x, 1);
+        failed->Hide();
+        EXPECT_FALSE(panel->activeSelf());
+    }
+}
+
+class LoadingSceneTest : public EngineTest {
+protected:
+    LevelTestFolder folder;
+};
+
+TEST_F(LoadingSceneTest, TheBarFillsWithTheKitsStartThenTheMainSceneReplacesTheSplash) {
+    SceneManager::RegisterBuilder("MasterScene", [](Scene& scene) { scene.CreateObject("Main"); });
+    Scene* splash = SceneManager::CreateScene("Loading");
+    SceneManager::SetActiveScene(splash);
+    OrvexApp::init();  // the kit starts with the app, as the game's start-up does
+    GameObject* bar = GameObject::Create("Bar");
+    auto* loading = GameObject::Create("Loading")->AddComponent<LoadingScene>();
+    loading->LoadingBar = bar;
+    Frames(30);
+    EXPECT_NEAR(loading->fill(), 0.25f, 0.01f) << "half the bar is the kit's, which is half-way through its second";
+    EXPECT_FLOAT_EQ(bar->transform()->localScale().x, loading->fill());
+    const float minimum = loading->minimumSeconds;  // the component goes with its scene
+    for (int i = 0; i < 90 && !GameObject::Find("Main"); ++i) Frames(1);
+    ASSERT_TRUE(GameObject::Find("Main")) << "the main scene opens once the kit is ready";
+    EXPECT_GE(Time::time, minimum) << "the splash stays up for its minimum time";
+    EXPECT_FALSE(GameObject::Find("Loading")) << "in place of the splash";
 }

@@ -4,6 +4,7 @@
 #include "LevelTestFolder.h"
 #include "fluid/ChipmunkCollider.h"
 #include "level/Game.h"
+#include "level/LevelComponents.h"
 #include "level/LevelObject.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/scene/Scene.h"
@@ -15,6 +16,7 @@ class GameSceneTest : public FluidTest {
 protected:
     void SetUp() override {
         FluidTest::SetUp();
+        RegisterLevelComponents();  // animation events call the items' methods by name
         _folder = std::make_unique<LevelTestFolder>();
         Tween::Init();
         Tween::Install();

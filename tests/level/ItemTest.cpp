@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
 #include "GameSceneTest.h"
 #include "level/Crystal.h"
 #include "level/Fly.h"
 #include "level/HiddenCoin.h"
 #include "level/Key.h"
 #include "level/Star.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Animator.h"
 
 namespace {
 /// One fluid step as the liquid reports it: start, one contact per listed particle, end.
@@ -67,6 +71,53 @@ TEST_F(ItemTest, EachItemCollectsAtItsThreshold) {
     Frames(90);
     EXPECT_TRUE(fly->Collected);
     EXPECT_FALSE(fly->gameObject()->activeSelf());
+}
+
+TEST_F(ItemTest, AFlyBurstsThroughItsAnimatorsExplosionState) {
+    Frames(1);
+    Fly* fly = AddItem<Fly>("Fly", {0, 0});
+    Frames(20);  // past the animator's start delay
+    auto* animator = fly->GetComponent<Animator>();
+    ASSERT_TRUE(animator) << "a fly without an animator of its own gets the standard one";
+    ASSERT_TRUE(animator->enabled());
+    auto* renderer = fly->gameObject()->AddComponent<SpriteRenderer>();
+    Step(*fly, Range(0, 5));
+    EXPECT_TRUE(animator->IsPlaying("fly_explosion"));
+    Frames(9);
+    EXPECT_TRUE(renderer->enabled()) << "the burst frames show before the event";
+    Frames(1);
+    EXPECT_FALSE(renderer->enabled()) << "the state's event at 0.16 s plays the explosion";
+    EXPECT_FALSE(fly->Collected);
+    Frames(61);
+    EXPECT_TRUE(fly->Collected) << "a second after the explosion";
+}
+
+TEST_F(ItemTest, FliesStartTheirAnimatorsAtDifferentTimesWithinAQuarterSecond) {
+    Frames(1);
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 8; ++i) animators.push_back(AddItem<Fly>("Fly", {-140.0f + 40 * (float)i, 0})->GetComponent<Animator>());
+    std::set<int> startFrames;
+    for (int frame = 0; frame <= 16; ++frame) {
+        Frames(1);
+        for (Animator*& a : animators)
+            if (a && a->enabled()) {
+                startFrames.insert(frame);
+                a = nullptr;
+            }
+    }
+    EXPECT_TRUE(std::all_of(animators.begin(), animators.end(), [](Animator* a) { return a == nullptr; }))
+        << "every animator runs after 0.25 s";
+    EXPECT_GT(startFrames.size(), 1u) << "not all in step";
+    EXPECT_GT(*startFrames.rbegin(), 0) << "held back at first";
+}
+
+TEST_F(ItemTest, AFlyCollectedBeforeItsFirstFrameStillBursts) {
+    Fly* fly = AddItem<Fly>("Fly", {0, 0});
+    Step(*fly, Range(0, 5));
+    Frames(1);
+    EXPECT_TRUE(fly->GetComponent<Animator>()->IsPlaying("fly_explosion")) << "the start delay does not stop the burst";
+    Frames(80);
+    EXPECT_TRUE(fly->Collected);
 }
 
 TEST_F(ItemTest, SpinningCoinStaysWhereTheLevelPutsIt) {

@@ -14,7 +14,8 @@
 ///      "events": [{"time": 0.25, "component": "Fly", "method": "PlayExplosion"}]}
 /// Properties: position [t, x, y] (anchored position on a rectangle, local position otherwise),
 /// scale [t, s] or [t, x, y], rotation [t, degrees], color [t, r, g, b, a] or [t, "#RRGGBBAA"],
-/// alpha [t, a], active [t, true|false], sprite [t, "ui/name"] (an image's picture).
+/// alpha [t, a], active [t, true|false], sprite [t, "ui/name"] (an image's picture; on a sprite renderer the
+/// picture takes the world size and sharpness of the sprite it replaces).
 class AnimationClip {
 public:
     enum class Property { Position, Scale, Rotation, Color, Alpha, Active, Sprite };

@@ -1,11 +1,16 @@
 #include "platform/ui/Animator.h"
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/VectorArt.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/system/Assets.h"
 #include "platform/ui/AnimatorController.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -16,6 +21,21 @@ namespace {
 // Clock values closer than this count as equal, so an event at 0.5 s fires on frame 30 of 1/60 s
 // whatever the rounding of the sum.
 constexpr double kEpsilon = 1e-5;
+
+// A picture for a sprite renderer, as large in the world and as sharp as the sprite it replaces, so a
+// burst frame drawn over a fly covers the fly. Without a sprite to follow, `pixels` pixels at one world
+// unit each. Loaded once per picture and size.
+std::shared_ptr<Sprite> WorldSprite(const std::string& name, const Sprite* current, int pixels) {
+    float worldSize = (float)pixels;
+    if (current && current->pixelsPerUnit > 0) {
+        pixels = (int)std::ceil(std::max(current->rect.width, current->rect.height));
+        worldSize = std::max(current->size().x, current->size().y);
+    }
+    static std::map<std::tuple<std::string, int, float>, std::shared_ptr<Sprite>> loaded;
+    auto& slot = loaded[{name, pixels, worldSize}];
+    if (!slot) slot = VectorArt::LoadSprite(Assets::Path(name + ".svg"), pixels, worldSize);
+    return slot;
+}
 } // namespace
 
 bool Animator::HasState(const std::string& state) const { return _controller && _controller->states.count(state); }
@@ -122,8 +142,12 @@ void Animator::Pose(float time) {
             if (target->activeSelf() != (v[0] > 0.5f)) target->SetActive(v[0] > 0.5f);
             break;
         case P::Sprite:
-            if (auto* image = target->GetComponent<Image>(); image && key && (!image->sprite || image->sprite->name != key->sprite))
-                image->sprite = Image::LoadSprite(key->sprite, track.spritePixels);
+            if (!key) break;
+            if (auto* image = target->GetComponent<Image>()) {
+                if (!image->sprite || image->sprite->name != key->sprite) image->sprite = Image::LoadSprite(key->sprite, track.spritePixels);
+            } else if (auto* renderer = target->GetComponent<SpriteRenderer>()) {
+                if (auto sprite = WorldSprite(key->sprite, renderer->sprite.get(), track.spritePixels)) renderer->sprite = std::move(sprite);
+            }
             break;
         }
     }

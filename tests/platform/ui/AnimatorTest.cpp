@@ -3,6 +3,8 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/VectorArt.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/system/Assets.h"
@@ -152,4 +154,25 @@ TEST_F(AnimatorTest, ACopyAnimatesItsOwnChildren) {
     // 41 frames in, the original's body shrinks from 2 (at 0.5 s) towards 0 (at 1 s).
     EXPECT_NEAR(image->transform()->localScale().x, 2 - 2 * (41.0f / 60 - 0.5f) / 0.5f, 1e-3f) << "the original keeps its own clock";
     EXPECT_NEAR(copyBody->localScale().x, 2, 1e-3f) << "the copy's body follows the copy's clip";
+}
+
+TEST_F(AnimatorTest, ASpriteTrackOnASpriteRendererKeepsTheSizeOfTheSpriteItReplaces) {
+    const char* controller = R"({"states": {"burst": {"length": 0.2, "tracks": [
+        {"property": "sprite", "keys": [[0, "art/fly_burst_1"], [0.1, "art/fly_burst_2"]]}]}}})";
+    GameObject* o = GameObject::Create("World fly");
+    auto* renderer = o->AddComponent<SpriteRenderer>();
+    renderer->sprite = VectorArt::LoadArtSprite("fly", 64, 40);
+    ASSERT_TRUE(renderer->sprite);
+    auto* a = o->AddComponent<Animator>();
+    a->SetController(AnimatorController::FromJson(nlohmann::json::parse(controller), "burst.anim.json"));
+    Frames(1);
+    a->Play("burst");
+    ASSERT_TRUE(renderer->sprite);
+    EXPECT_EQ(renderer->sprite->name, "fly_burst_1") << "the first key shows at once";
+    const Vec2 size = renderer->sprite->size();
+    EXPECT_NEAR(std::max(size.x, size.y), 40, 1e-3f) << "as large in the world as the fly";
+    EXPECT_EQ(std::max(renderer->sprite->rect.width, renderer->sprite->rect.height), 64) << "and as sharp";
+    Frames(6);
+    EXPECT_EQ(renderer->sprite->name, "fly_burst_2");
+    EXPECT_NEAR(std::max(renderer->sprite->size().x, renderer->sprite->size().y), 40, 1e-3f);
 }
