@@ -132,7 +132,7 @@ TEST_F(GameSceneTest, TheRatingPromptOpensASecondAfterMovingOnFromTheConfiguredL
     struct Case {
         int number;
         int prompts;
-    } cases[] = {{4, 0}, {5, 1}, {12, 1}};
+    } cases[] = {{4, 0}, {5, 1}, {12, 0}};  // the kit allows one prompt a run
     for (const Case& c : cases) {
         counts.rateUs = 0;
         game->CurrentLevelInfo.numberInGame = c.number;

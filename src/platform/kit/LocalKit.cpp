@@ -107,7 +107,13 @@ void LocalKit::LevelStarted(int level) { Log::Info("kit: level {} started", leve
 void LocalKit::LevelCompleted(int level, int score) { Log::Info("kit: level {} completed, score {}", level, score); }
 void LocalKit::LevelFailed(int level, int score) { Log::Info("kit: level {} failed, score {}", level, score); }
 
-bool LocalKit::CustomRatingPromptRequest() { return _customRatingPrompt; }
+bool LocalKit::CustomRatingPromptRequest() {
+    // A store lets an app show its rating prompt only now and then; the stand-in allows it once a run, so the
+    // other level ends still show their advert.
+    if (!_customRatingPrompt || _ratingPromptGranted) return false;
+    _ratingPromptGranted = true;
+    return true;
+}
 
 void LocalKit::WithdrawConsent() { Log::Info("kit: data-protection consent withdrawn"); }
 

@@ -54,6 +54,7 @@ private:
     Paths _paths;
     bool _rewardedGranted;
     bool _customRatingPrompt;
+    bool _ratingPromptGranted = false;
     bool _started = false;
     bool _onScreen = false;
     float _startTime = 0;  ///< Time::time at Start, seconds

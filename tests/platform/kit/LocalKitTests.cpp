@@ -67,6 +67,16 @@ TEST_F(LocalKitTest, RewardedAnswerArrivesOnALaterFrameWithTheConfiguredFlag) {
     EXPECT_FALSE(granted) << "each answer is delivered once";
 }
 
+TEST_F(LocalKitTest, AllowsTheGamesRatingPromptOnceARunAndNeverWhenSwitchedOff) {
+    KitSettings on;
+    LocalKit kit(Paths(), on);
+    EXPECT_TRUE(kit.CustomRatingPromptRequest());
+    EXPECT_FALSE(kit.CustomRatingPromptRequest()) << "the later level ends show their advert";
+    KitSettings off;
+    off.customRatingPrompt = false;
+    EXPECT_FALSE(LocalKit(Paths(), off).CustomRatingPromptRequest());
+}
+
 TEST_F(LocalKitTest, InitialisesOverAboutASecondOfGameTime) {
     LocalKit kit(Paths(), KitSettings{});
     EXPECT_EQ(kit.InitializationProgress(), 0.0f);
