@@ -82,7 +82,7 @@ struct ListScratch {
     alignas(16) float nx[Room];
     alignas(16) float ny[Room];
     alignas(16) float Q[Room];
-    FluidParticle* at[Room]; // the entries' records
+    RankedPoint* at[Room]; // the entries' copies
     uint64_t gone[(Room + 63) / 64]; // entries no longer within (0, h), one bit each
 };
 
@@ -115,12 +115,12 @@ int32_t LastClear(const uint64_t* bits, int32_t from, int32_t limit) {
 
 // The general form of one particle's relaxation, from the scratch values: drops entries no longer within
 // (0, h) by swap-removal, keeps NaN distances listed without pressure. Returns the new list length.
-int32_t RelaxEntryByEntry(FluidParticle* particles, FluidParticle& pi, uint16_t* list, int32_t length,
-                          ListScratch& s, const FluidSimulationPars& pars, float c) {
+int32_t RelaxEntryByEntry(RankedPoint* points, RankedPoint& pi, uint16_t* list, int32_t length, ListScratch& s,
+                          const FluidSimulationPars& pars, float c) {
     float density = 0;
     float nearDensity = 0;
     for (int32_t e = 0; e < length;) {
-        fgCachedValues& cv = particles[list[e]].cachedValues;
+        fgCachedValues& cv = points[list[e]].cachedValues;
         const float q = s.q[e];
         cv.q = q;
         if (q <= 0 || q >= 1) {
@@ -152,7 +152,7 @@ int32_t RelaxEntryByEntry(FluidParticle* particles, FluidParticle& pi, uint16_t*
         const float move = (pressure * Q + nearPressure * (Q * Q)) * c;
         const float mx = move * s.nx[e];
         const float my = move * s.ny[e];
-        FluidVec2& pj = particles[list[e]].pos;
+        FluidVec2& pj = points[list[e]].pos;
         pj.x += mx;
         pj.y += my;
         sx -= mx;
@@ -165,19 +165,24 @@ int32_t RelaxEntryByEntry(FluidParticle* particles, FluidParticle& pi, uint16_t*
 
 } // namespace
 
-void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const FluidSimulationPars& pars, float dt) {
+void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, RankedParticles& ranked,
+           const FluidSimulationPars& pars, float dt) {
+    // Neighbours may be slots of the last search beyond count; slots beyond the search have no list.
+    const int32_t copied = count > index.Searched() ? count : index.Searched();
+    const uint16_t* rankOfSlot = index.RankOfSlot();
+    RankedPoint* points = ranked.GatherPoints(particles, copied, rankOfSlot);
     ListScratch s; // about 5 KB of stack
     const Floats invH = Simd4::Splat(index.InvH());
     const Floats zero = Simd4::Splat(0.0f), one = Simd4::Splat(1.0f);
     const float c = 0.5f * dt * dt;
     const Floats cv = Simd4::Splat(c);
     for (int32_t i = 0; i < count; ++i) {
-        FluidParticle& pi = particles[i];
-        const int32_t slot = pi.index;
-        uint16_t* list = index.List(slot);
+        RankedPoint& pi = points[rankOfSlot[i]];
+        const int32_t slot = particles[i].index;
+        uint16_t* list = index.RankList(slot);
         const int32_t length = index.Count(slot);
-        FluidParticle** at = s.at;
-        for (int32_t e = 0; e < length; ++e) at[e] = particles + list[e];
+        RankedPoint** at = s.at;
+        for (int32_t e = 0; e < length; ++e) at[e] = points + list[e];
         for (int32_t e = length; e < length + 3; ++e) at[e] = &pi; // padding lanes: any valid record
         const Floats self = Floats{pi.pos.x, pi.pos.y, pi.pos.x, pi.pos.y};
 
@@ -228,7 +233,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
             }
         }
         if (unordered != 0) { // NaN distances: rare enough for the entry-by-entry form
-            index.Count(slot) = static_cast<uint16_t>(RelaxEntryByEntry(particles, pi, list, length, s, pars, c));
+            index.Count(slot) = static_cast<uint16_t>(RelaxEntryByEntry(points, pi, list, length, s, pars, c));
             continue;
         }
         int32_t kept = length;
@@ -272,7 +277,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
         const Floats pressure = Simd4::Splat(pars.k * (densities[0] - pars.restDensity));
         const Floats nearPressure = Simd4::Splat(pars.knear * densities[1]);
         Floats sum = zero; // lanes 0 and 1: the relaxed particle's own move, minus each neighbour's in order
-        auto push = [&sum](FluidParticle* pj, Floats move) {
+        auto push = [&sum](RankedPoint* pj, Floats move) {
             Simd4::StorePair(&pj->pos, Simd4::LoadPair(&pj->pos) + move);
             sum -= move;
         };
@@ -291,6 +296,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
         }
         Simd4::StorePair(&pi.pos, Simd4::LoadPair(&pi.pos) + sum);
     }
+    ranked.ScatterPoints(particles, copied, rankOfSlot);
 }
 
 void RebuildVelocities(FluidParticle* particles, int32_t count, float dt) {

@@ -43,8 +43,14 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     const size_t n = static_cast<size_t>(_capacity);
     _lists.reset(new uint16_t[n * static_cast<size_t>(_listCapacity) + 1]);
     _listStart.assign(n, 0);
-    _listEnd.assign(n, 0);
+    _cursor.assign(n, 0);
     _counts.assign(n, 0);
+    _rankOfSlot.resize(n);
+    _slotOfRank.resize(n);
+    for (size_t i = 0; i < n; ++i) _rankOfSlot[i] = _slotOfRank[i] = static_cast<uint16_t>(i);
+    _searched = 0;
+    // Every pair fills a place in two lists.
+    _pairRanks.reset(new uint32_t[n * static_cast<size_t>(_listCapacity) / 2 + 1]);
     _entries.assign(n, SortEntry{});
     _sort.Reserve(_capacity);
     _bucketOfRank.assign(n, 0);
@@ -103,8 +109,20 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
         _entries[static_cast<size_t>(i)] = SortEntry{FluidMath::SortKey(p.x, p.y), p.x, p.y, i};
         _counts[static_cast<size_t>(i)] = 0;
     }
+    // Slots the last search saw and this one does not get their own number back and no list.
+    for (int32_t i = count; i < _searched; ++i) {
+        _counts[static_cast<size_t>(i)] = 0;
+        _rankOfSlot[static_cast<size_t>(i)] = _slotOfRank[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
+    }
+    _searched = count;
     _sort.Sort(_entries.data(), count);
+    for (int32_t r = 0; r < count; ++r) {
+        const uint16_t slot = static_cast<uint16_t>(_entries[static_cast<size_t>(r)].slot);
+        _slotOfRank[static_cast<size_t>(r)] = slot;
+        _rankOfSlot[slot] = static_cast<uint16_t>(r);
+    }
     FileIntoStrips(count);
+    uint32_t* pairRanks = _pairRanks.get();
 
     // A list takes a neighbour while it holds at most 200 entries; _listCapacity <= 201 makes that one test.
     const uint32_t full = static_cast<uint32_t>(_listCapacity);
@@ -144,6 +162,7 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
                 const int32_t slotB = _bandSlot[j + lane];
                 uint16_t& countB = _counts[static_cast<size_t>(slotB)];
                 if (countB >= full) continue;
+                pairRanks[pairCount] = a | _bandRank[j + lane] << 16;
                 std::memcpy(&pairs[pairCount++], &records[lane], 16); // Q is left as it was
                 ++countA;
                 ++countB;
@@ -154,27 +173,29 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
             }
         }
     }
-    FillLists(pairs, pairCount, count);
+    FillLists(pairCount, count);
     for (int32_t i = 0; i < count; ++i) particles[i].neighboursCount = _counts[static_cast<size_t>(i)];
     return pairCount;
 }
 
-void NeighbourIndex::FillLists(const FluidPair* pairs, int32_t pairCount, int32_t count) {
-    // _listEnd runs as each list's write cursor, so an entry costs one random read-modify-write; the
-    // search's counts already are the final lengths.
-    uint32_t* cursor = _listEnd.data();
+void NeighbourIndex::FillLists(int32_t pairCount, int32_t count) {
+    // Each list's write cursor sits by rank, so the pairs, which come by rank of their first particle,
+    // write near one another; the search's counts already are the final lengths.
+    uint32_t* cursor = _cursor.data();
     uint32_t start = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        _listStart[static_cast<size_t>(i)] = start;
-        cursor[i] = start;
-        start += _counts[static_cast<size_t>(i)];
+    for (int32_t r = 0; r < count; ++r) {
+        const uint16_t slot = _slotOfRank[static_cast<size_t>(r)];
+        _listStart[slot] = start;
+        cursor[r] = start;
+        start += _counts[slot];
     }
     // Each pair joins both lists, first particle's first: the order the sweep found them in.
     uint16_t* lists = _lists.get();
+    const uint32_t* pairRanks = _pairRanks.get();
     for (int32_t n = 0; n < pairCount; ++n) {
-        const uint16_t a = pairs[n].i1;
-        const uint16_t b = pairs[n].i2;
-        lists[cursor[a]++] = b;
-        lists[cursor[b]++] = a;
+        const uint32_t a = pairRanks[n] & 0xffffu;
+        const uint32_t b = pairRanks[n] >> 16;
+        lists[cursor[a]++] = static_cast<uint16_t>(b);
+        lists[cursor[b]++] = static_cast<uint16_t>(a);
     }
 }
