@@ -5,7 +5,8 @@
 void RankedParticles::Reserve(int32_t capacity) {
     const size_t n = static_cast<size_t>(std::max(capacity, 1));
     _velocities.assign(n, FluidVec2{0, 0});
-    _points.assign(n, RankedPoint{});
+    _positions.assign(n, FluidVec2{0, 0});
+    _cachedValues.assign(n, fgCachedValues{0, 0, 0, 0});
 }
 
 FluidVec2* RankedParticles::GatherVelocities(const FluidParticle* particles, int32_t count,
@@ -18,15 +19,17 @@ void RankedParticles::ScatterVelocities(FluidParticle* particles, int32_t count,
     for (int32_t i = 0; i < count; ++i) particles[i].velocity = _velocities[rankOfSlot[i]];
 }
 
-RankedPoint* RankedParticles::GatherPoints(const FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot) {
-    for (int32_t i = 0; i < count; ++i) _points[rankOfSlot[i]] = RankedPoint{particles[i].pos, particles[i].cachedValues};
-    return _points.data();
+RankedPoints RankedParticles::GatherPoints(const FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot) {
+    for (int32_t i = 0; i < count; ++i) {
+        _positions[rankOfSlot[i]] = particles[i].pos;
+        _cachedValues[rankOfSlot[i]] = particles[i].cachedValues;
+    }
+    return RankedPoints{_positions.data(), _cachedValues.data()};
 }
 
 void RankedParticles::ScatterPoints(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot) const {
     for (int32_t i = 0; i < count; ++i) {
-        const RankedPoint& p = _points[rankOfSlot[i]];
-        particles[i].pos = p.pos;
-        particles[i].cachedValues = p.cachedValues;
+        particles[i].pos = _positions[rankOfSlot[i]];
+        particles[i].cachedValues = _cachedValues[rankOfSlot[i]];
     }
 }

@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-// A particle as relaxation sees it: where it is and the scratch it leaves in its record.
-struct RankedPoint {
-    FluidVec2 pos;
-    fgCachedValues cachedValues;
+// The particles as relaxation sees them, by rank: where they are and the scratch they leave in their
+// records. Apart, so the positions it reads stay dense (8 bytes a particle) in the cache.
+struct RankedPoints {
+    FluidVec2* pos;
+    fgCachedValues* cachedValues;
 };
 
 class RankedParticles {
@@ -24,10 +25,11 @@ public:
     void ScatterVelocities(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot) const;
 
     // Positions and cached values of slots 0 .. count-1, each at its rank.
-    RankedPoint* GatherPoints(const FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot);
+    RankedPoints GatherPoints(const FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot);
     void ScatterPoints(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot) const;
 
 private:
     std::vector<FluidVec2> _velocities;
-    std::vector<RankedPoint> _points;
+    std::vector<FluidVec2> _positions;
+    std::vector<fgCachedValues> _cachedValues;
 };
