@@ -45,6 +45,7 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _listStart.assign(n, 0);
     _cursor.assign(n, 0);
     _counts.assign(n, 0);
+    _rankCounts.assign(n, 0);
     _rankOfSlot.resize(n);
     _slotOfRank.resize(n);
     for (size_t i = 0; i < n; ++i) _rankOfSlot[i] = _slotOfRank[i] = static_cast<uint16_t>(i);
@@ -107,7 +108,7 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
     for (int32_t i = 0; i < count; ++i) {
         const FluidVec2 p = particles[i].pos;
         _entries[static_cast<size_t>(i)] = SortEntry{FluidMath::SortKey(p.x, p.y), p.x, p.y, i};
-        _counts[static_cast<size_t>(i)] = 0;
+        _rankCounts[static_cast<size_t>(i)] = 0;
     }
     // Slots the last search saw and this one does not get their own number back and no list.
     for (int32_t i = count; i < _searched; ++i) {
@@ -132,7 +133,7 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
     for (uint32_t a = 0; a < static_cast<uint32_t>(count) && pairCount < maxPairs; ++a) {
         const SortEntry& entryA = _entries[a];
         const int32_t slotA = entryA.slot;
-        uint16_t& countA = _counts[static_cast<size_t>(slotA)];
+        uint16_t& countA = _rankCounts[a];
         const uint32_t band = _bucketOfRank[a];
         uint32_t j = _bandCursor[band];
         const uint32_t end = _bandStart[band + 1];
@@ -159,10 +160,10 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
             Simd4::Transpose(reinterpret_cast<Floats>(ids), dx / r, dy / r, r * invH, records);
             for (; hits != 0; hits &= hits - 1) {
                 const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(hits));
-                const int32_t slotB = _bandSlot[j + lane];
-                uint16_t& countB = _counts[static_cast<size_t>(slotB)];
+                const uint32_t rankB = _bandRank[j + lane];
+                uint16_t& countB = _rankCounts[rankB];
                 if (countB >= full) continue;
-                pairRanks[pairCount] = a | _bandRank[j + lane] << 16;
+                pairRanks[pairCount] = a | rankB << 16;
                 std::memcpy(&pairs[pairCount++], &records[lane], 16); // Q is left as it was
                 ++countA;
                 ++countB;
@@ -186,8 +187,9 @@ void NeighbourIndex::FillLists(int32_t pairCount, int32_t count) {
     for (int32_t r = 0; r < count; ++r) {
         const uint16_t slot = _slotOfRank[static_cast<size_t>(r)];
         _listStart[slot] = start;
+        _counts[slot] = _rankCounts[static_cast<size_t>(r)];
         cursor[r] = start;
-        start += _counts[slot];
+        start += _rankCounts[static_cast<size_t>(r)];
     }
     // Each pair joins both lists, first particle's first: the order the sweep found them in.
     uint16_t* lists = _lists.get();

@@ -66,7 +66,8 @@ private:
     std::vector<uint16_t> _rankOfSlot;
     std::vector<uint16_t> _slotOfRank;
     std::unique_ptr<uint32_t[]> _pairRanks; // room for the most pairs full lists allow; touched as used
-    std::vector<uint16_t> _counts;    // list lengths, by slot
+    std::vector<uint16_t> _counts;     // list lengths, by slot
+    std::vector<uint16_t> _rankCounts; // list lengths, by rank, while the search runs: it counts near each rank
     std::vector<SortEntry> _entries;
     DistanceSort _sort;
     std::vector<uint16_t> _bucketOfRank;
