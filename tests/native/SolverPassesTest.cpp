@@ -148,3 +148,20 @@ TEST(SolverPasses, RelaxationMatchesPlainOracleWithNonFiniteNeighbours) {
 }
 
 } // namespace
+
+namespace {
+
+// A search over fewer particles than the last one: the slots it did not see have no neighbours left over
+// from the earlier search, and relaxing them all still matches the oracle with empty lists for them.
+TEST(SolverPasses, SlotsOutsideTheLastSearchHaveNoList) {
+    NeighbourIndex index;
+    Searched s = SearchedCloud(5, 600, 40.0f, index);
+    const int32_t seen = 300;
+    std::vector<FluidPair> pairs(static_cast<size_t>(ManagerPairCapacity(600)));
+    index.Search(s.particles.data(), seen, pairs.data(), static_cast<int32_t>(pairs.size()), 8.0f);
+    for (int32_t i = seen; i < 600; ++i) ASSERT_EQ(index.Count(i), 0) << "slot " << i;
+    for (int32_t r = 0; r < 600; ++r) ASSERT_EQ(index.RankOfSlot()[index.SlotOfRank(r)], r);
+    ExpectRelaxationMatchesOracle(index, s.particles);
+}
+
+} // namespace
