@@ -73,6 +73,7 @@ void ApplySprings(FluidParticle* particles, const FluidSpring* springs, int32_t 
 namespace {
 
 using Simd4::Floats;
+using Simd4::Ints;
 
 // Per-entry values of one list, worked out four at a time before anything moves, so they are the values
 // the entries would get one by one. Room for a full list plus the padding of its last block.
@@ -247,11 +248,12 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
             if (dropped == 0 && (gone & valid) != 0) firstDropped = e + __builtin_ctz(gone & valid);
             dropped |= gone & valid;
             s.gone[e >> 6] |= static_cast<uint64_t>(gone & valid) << (e & 63);
+            // A dropped entry sets q and leaves the rest as it was. In a squeezed liquid most lists drop
+            // some entries, in no pattern a branch could learn, so the old values are blended in instead.
             for (int32_t k = 0; k < lanes; ++k) {
-                if (gone >> k & 1)
-                    cached[at[e + k]].q = s.q[e + k]; // a dropped entry leaves the rest as it was
-                else
-                    std::memcpy(&cached[at[e + k]], &records[k], sizeof(fgCachedValues));
+                float* to = &cached[at[e + k]].rNx;
+                const Ints keepOld = Simd4::Splat(-static_cast<int32_t>(gone >> k & 1)) & Ints{-1, -1, 0, -1};
+                Simd4::Store(to, Simd4::Select(keepOld, Simd4::Load(to), records[k]));
             }
         }
         if (unordered != 0) { // NaN distances: rare enough for the entry-by-entry form
@@ -272,7 +274,6 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
                 }
                 list[e] = list[last];
                 at[e] = at[last];
-                s.q[e] = s.q[last];
                 s.nx[e] = s.nx[last];
                 s.ny[e] = s.ny[last];
                 s.Q[e] = s.Q[last];
