@@ -174,6 +174,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
     const RankedPoints points = ranked.GatherPoints(particles, copied, rankOfSlot);
     FluidVec2* pos = points.pos;
     fgCachedValues* cached = points.cachedValues;
+    const uint16_t* listOf = points.index;
     ListScratch s; // about 5 KB of stack
     const Floats invH = Simd4::Splat(index.InvH());
     const Floats zero = Simd4::Splat(0.0f), one = Simd4::Splat(1.0f);
@@ -181,18 +182,18 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
     const Floats cv = Simd4::Splat(c);
     // The visits come in slot order, which is fixed, but every address they touch is known ahead: the
     // lists of the particles a few visits on are fetched, then the neighbours named by the lists that came.
-    constexpr int32_t ListsAhead = 8;
-    constexpr int32_t NeighboursAhead = 3;
+    constexpr int32_t ListsAhead = 16;
+    constexpr int32_t NeighboursAhead = 4;
     for (int32_t i = 0; i < count; ++i) {
         if (i + ListsAhead < count) {
-            const int32_t ahead = particles[i + ListsAhead].index;
+            const int32_t ahead = listOf[i + ListsAhead];
             const char* list = reinterpret_cast<const char*>(index.RankList(ahead));
             Simd4::Prefetch(list);
             Simd4::Prefetch(list + 64); // lists of more than 32 neighbours run on
             Simd4::Prefetch(&pos[rankOfSlot[i + ListsAhead]]);
         }
         if (i + NeighboursAhead < count) {
-            const int32_t ahead = particles[i + NeighboursAhead].index;
+            const int32_t ahead = listOf[i + NeighboursAhead];
             const uint16_t* list = index.RankList(ahead);
             for (int32_t e = 0, length = index.Count(ahead); e < length; ++e) {
                 Simd4::Prefetch(&pos[list[e]]);
@@ -201,7 +202,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
         }
         const uint32_t self = rankOfSlot[i];
         FluidVec2& pi = pos[self];
-        const int32_t slot = particles[i].index;
+        const int32_t slot = listOf[i];
         uint16_t* list = index.RankList(slot);
         const int32_t length = index.Count(slot);
         uint32_t* at = s.at;

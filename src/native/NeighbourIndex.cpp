@@ -191,13 +191,22 @@ void NeighbourIndex::FillLists(int32_t pairCount, int32_t count) {
         cursor[r] = start;
         start += _rankCounts[static_cast<size_t>(r)];
     }
-    // Each pair joins both lists, first particle's first: the order the sweep found them in.
+    // Each pair joins both lists, first particle's first: the order the sweep found them in. Pairs come
+    // in runs sharing their first particle, whose cursor stays in a register for the run (the second
+    // always sweeps later, so it is never the run's own).
     uint16_t* lists = _lists.get();
     const uint32_t* pairRanks = _pairRanks.get();
+    uint32_t run = 0;
+    uint32_t runCursor = pairCount > 0 ? cursor[0] : 0;
     for (int32_t n = 0; n < pairCount; ++n) {
         const uint32_t a = pairRanks[n] & 0xffffu;
         const uint32_t b = pairRanks[n] >> 16;
-        lists[cursor[a]++] = static_cast<uint16_t>(b);
+        if (a != run) {
+            cursor[run] = runCursor;
+            run = a;
+            runCursor = cursor[a];
+        }
+        lists[runCursor++] = static_cast<uint16_t>(b);
         lists[cursor[b]++] = static_cast<uint16_t>(a);
     }
 }

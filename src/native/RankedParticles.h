@@ -13,6 +13,7 @@
 struct RankedPoints {
     FluidVec2* pos;
     fgCachedValues* cachedValues;
+    const uint16_t* index; // by slot: the records' index fields, whose lists relaxation reads
 };
 
 class RankedParticles {
@@ -24,7 +25,7 @@ public:
     FluidVec2* GatherVelocities(const FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot);
     void ScatterVelocities(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot) const;
 
-    // Positions and cached values of slots 0 .. count-1, each at its rank.
+    // Positions and cached values of slots 0 .. count-1, each at its rank, and their index fields by slot.
     RankedPoints GatherPoints(const FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot);
     void ScatterPoints(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot) const;
 
@@ -32,4 +33,5 @@ private:
     std::vector<FluidVec2> _velocities;
     std::vector<FluidVec2> _positions;
     std::vector<fgCachedValues> _cachedValues;
+    std::vector<uint16_t> _index;
 };
