@@ -182,17 +182,21 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
     const Floats cv = Simd4::Splat(c);
     // The visits come in slot order, which is fixed, but every address they touch is known ahead: the
     // lists of the particles a few visits on are fetched, then the neighbours named by the lists that came.
+    // Below some 12 000 particles the copies and lists (about 75 bytes a particle) stay in the cache and
+    // fetching ahead only costs instructions (measured: 10 % slower at 4000, 10 % faster at 32 000).
     constexpr int32_t ListsAhead = 16;
     constexpr int32_t NeighboursAhead = 4;
+    constexpr int32_t FetchAheadFrom = 12000;
+    const bool fetchAhead = count >= FetchAheadFrom;
     for (int32_t i = 0; i < count; ++i) {
-        if (i + ListsAhead < count) {
+        if (fetchAhead && i + ListsAhead < count) {
             const int32_t ahead = listOf[i + ListsAhead];
             const char* list = reinterpret_cast<const char*>(index.RankList(ahead));
             Simd4::Prefetch(list);
             Simd4::Prefetch(list + 64); // lists of more than 32 neighbours run on
             Simd4::Prefetch(&pos[rankOfSlot[i + ListsAhead]]);
         }
-        if (i + NeighboursAhead < count) {
+        if (fetchAhead && i + NeighboursAhead < count) {
             const int32_t ahead = listOf[i + NeighboursAhead];
             const uint16_t* list = index.RankList(ahead);
             for (int32_t e = 0, length = index.Count(ahead); e < length; ++e) {

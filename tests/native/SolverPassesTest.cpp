@@ -126,6 +126,16 @@ TEST(SolverPasses, RelaxationMatchesPlainOracle) {
     }
 }
 
+// Large liquids take the path that fetches lists and neighbours ahead of the visits.
+TEST(SolverPasses, LargeRelaxationMatchesPlainOracle) {
+    NeighbourIndex index;
+    Searched s = SearchedCloud(77, 13000, 360.0f, index);
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
+    for (FluidParticle& p : s.particles) p.pos = FluidVec2{p.pos.x + jitter(rng), p.pos.y + jitter(rng)};
+    ExpectRelaxationMatchesOracle(index, s.particles, 2);
+}
+
 } // namespace
 
 namespace {
