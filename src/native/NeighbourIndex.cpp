@@ -46,6 +46,8 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _cursor.assign(n, 0);
     _counts.assign(n, 0);
     _rankCounts.assign(n, 0);
+    _numberOfRank.assign(n, 0);
+    _stripStart.assign(StripBuckets, 0);
     _rankOfSlot.resize(n);
     _slotOfRank.resize(n);
     for (size_t i = 0; i < n; ++i) _rankOfSlot[i] = _slotOfRank[i] = static_cast<uint16_t>(i);
@@ -101,6 +103,25 @@ void NeighbourIndex::FileIntoStrips(int32_t count) {
     for (uint32_t b = 0; b < StripBuckets; ++b) _bandCursor[b] = _bandStart[b];
 }
 
+void NeighbourIndex::NumberByStrip(int32_t count) {
+    uint32_t* start = _stripStart.data();
+    std::fill(_stripStart.begin(), _stripStart.end(), 0u);
+    for (int32_t r = 0; r < count; ++r) ++start[_bucketOfRank[static_cast<size_t>(r)]];
+    uint32_t sum = 0;
+    for (uint32_t b = 0; b < StripBuckets; ++b) {
+        const uint32_t n = start[b];
+        start[b] = sum;
+        sum += n;
+    }
+    for (int32_t r = 0; r < count; ++r) {
+        const uint16_t number = static_cast<uint16_t>(start[_bucketOfRank[static_cast<size_t>(r)]]++);
+        const uint16_t slot = static_cast<uint16_t>(_entries[static_cast<size_t>(r)].slot);
+        _numberOfRank[static_cast<size_t>(r)] = number;
+        _slotOfRank[number] = slot;
+        _rankOfSlot[slot] = number;
+    }
+}
+
 int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs, float h) {
     _h = h;
     _invH = 1.0f / h;
@@ -117,12 +138,8 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
     }
     _searched = count;
     _sort.Sort(_entries.data(), count);
-    for (int32_t r = 0; r < count; ++r) {
-        const uint16_t slot = static_cast<uint16_t>(_entries[static_cast<size_t>(r)].slot);
-        _slotOfRank[static_cast<size_t>(r)] = slot;
-        _rankOfSlot[slot] = static_cast<uint16_t>(r);
-    }
     FileIntoStrips(count);
+    NumberByStrip(count);
     uint32_t* pairRanks = _pairRanks.get();
 
     // A list takes a neighbour while it holds at most 200 entries; _listCapacity <= 201 makes that one test.
@@ -134,6 +151,7 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
         const SortEntry& entryA = _entries[a];
         const int32_t slotA = entryA.slot;
         uint16_t& countA = _rankCounts[a];
+        const uint32_t numberA = _numberOfRank[a];
         const uint32_t band = _bucketOfRank[a];
         uint32_t j = _bandCursor[band];
         const uint32_t end = _bandStart[band + 1];
@@ -163,7 +181,7 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
                 const uint32_t rankB = _bandRank[j + lane];
                 uint16_t& countB = _rankCounts[rankB];
                 if (countB >= full) continue;
-                pairRanks[pairCount] = a | rankB << 16;
+                pairRanks[pairCount] = numberA | static_cast<uint32_t>(_numberOfRank[rankB]) << 16;
                 std::memcpy(&pairs[pairCount++], &records[lane], 16); // Q is left as it was
                 ++countA;
                 ++countB;
@@ -180,16 +198,17 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
 }
 
 void NeighbourIndex::FillLists(int32_t pairCount, int32_t count) {
-    // Each list's write cursor sits by rank, so the pairs, which come by rank of their first particle,
-    // write near one another; the search's counts already are the final lengths.
+    // Each list's write cursor sits by rank, next to the cursors of the particle's neighbours, so a pair
+    // writes near where the pair before it wrote; the search's counts already are the final lengths.
     uint32_t* cursor = _cursor.data();
+    for (int32_t r = 0; r < count; ++r)
+        _counts[static_cast<size_t>(_entries[static_cast<size_t>(r)].slot)] = _rankCounts[static_cast<size_t>(r)];
     uint32_t start = 0;
-    for (int32_t r = 0; r < count; ++r) {
-        const uint16_t slot = _slotOfRank[static_cast<size_t>(r)];
+    for (int32_t m = 0; m < count; ++m) {
+        const uint16_t slot = _slotOfRank[static_cast<size_t>(m)];
         _listStart[slot] = start;
-        _counts[slot] = _rankCounts[static_cast<size_t>(r)];
-        cursor[r] = start;
-        start += _rankCounts[static_cast<size_t>(r)];
+        cursor[m] = start;
+        start += _counts[slot];
     }
     // Each pair joins both lists, first particle's first: the order the sweep found them in. Pairs come
     // in runs sharing their first particle, whose cursor stays in a register for the run (the second

@@ -1,11 +1,12 @@
 #pragma once
 // The module's neighbour index: per-slot neighbour lists and the sort-and-sweep pair search.
 //
-// Besides slots, the index numbers particles by rank: their place in the search's sort order. Particles
-// close in space are close in rank, so the passes work on copies of the records laid out by rank (see
-// RankedParticles) and find a particle's neighbours in a few nearby cache lines instead of anywhere in
-// the records. Lists and the search's pairs hold ranks; only the order in which work is visited and
-// summed decides the results, so the renumbering changes no bit.
+// Besides slots, the index numbers particles by rank: strip after strip of the search (bands of x - y,
+// 1.5 h wide), and within a strip in the search's sort order. A particle's neighbours lie in its own strip
+// and the two beside it, close to it in each, so the passes work on copies of the records laid out by
+// rank (see RankedParticles) and find them in three short runs of cache lines instead of anywhere in the
+// records. Lists and the search's pairs hold ranks; only the order in which work is visited and summed
+// decides the results, so the renumbering changes no bit.
 
 #include "native/DistanceSort.h"
 #include "native/FluidPlugin.h"
@@ -30,8 +31,8 @@ public:
     // A slot's list: the ranks of its neighbours, in the order they were found.
     uint16_t* RankList(int32_t slot) { return _lists.get() + _listStart[static_cast<size_t>(slot)]; }
     uint16_t& Count(int32_t slot) { return _counts[static_cast<size_t>(slot)]; }
-    // Ranks of the last search for every slot below the capacity: its particles take ranks 0 .. count-1
-    // in sort order, the slots it did not see keep their own number as rank (and have empty lists).
+    // Ranks of the last search for every slot below the capacity: its particles take ranks 0 .. count-1,
+    // the slots it did not see keep their own number as rank (and have empty lists).
     const uint16_t* RankOfSlot() const { return _rankOfSlot.data(); }
     uint16_t SlotOfRank(int32_t rank) const { return _slotOfRank[static_cast<size_t>(rank)]; }
     // The last search's pairs by rank, first | second << 16, in pair order.
@@ -49,6 +50,8 @@ private:
     static constexpr uint32_t Block = 4; // candidates tested together
 
     void FileIntoStrips(int32_t count);
+    // Ranks by strip, then by sort order within the strip.
+    void NumberByStrip(int32_t count);
     // Lays the lists end to end in rank order and fills them from the pairs, in pair order.
     void FillLists(int32_t pairCount, int32_t count);
 
@@ -67,7 +70,9 @@ private:
     std::vector<uint16_t> _slotOfRank;
     std::unique_ptr<uint32_t[]> _pairRanks; // room for the most pairs full lists allow; touched as used
     std::vector<uint16_t> _counts;     // list lengths, by slot
-    std::vector<uint16_t> _rankCounts; // list lengths, by rank, while the search runs: it counts near each rank
+    std::vector<uint16_t> _rankCounts; // list lengths by sort order while the search runs: it counts near its sweep
+    std::vector<uint16_t> _numberOfRank; // sort order -> rank
+    std::vector<uint32_t> _stripStart;   // by strip bucket, while ranks are given
     std::vector<SortEntry> _entries;
     DistanceSort _sort;
     std::vector<uint16_t> _bucketOfRank;
