@@ -7,19 +7,28 @@
 //
 // Scene: a dam break in a 320 x 568 box (the phone screen in world units), relaxed for 300 frames before
 // timing; walls are position clamps so only the solver is measured.
+//
+// Times are the thread's CPU time: on a shared machine the wall clock also counts the slices other
+// processes take from the core. Pin the run to one core (taskset -c N) and compare builds side by side.
 
 #include "native/FluidPlugin.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <map>
 #include <random>
 #include <vector>
 #include "../tests/native/TestClouds.h"
 
 namespace {
+
+double ThreadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 constexpr float BoxWidth = 320.0f;
 constexpr float BoxHeight = 568.0f;
@@ -94,11 +103,11 @@ void BM_SolverFrame(benchmark::State& state) {
     double neighbours = 0;
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         HalfStep(liquid);
         neighbours += MeanNeighbours(liquid); // after the search, before relaxation shortens the lists
         HalfStep(liquid);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += ThreadSeconds() - start;
         benchmark::DoNotOptimize(liquid.particles.data());
     }
     Report(state, liquid, neighbours / static_cast<double>(std::max<int64_t>(state.iterations(), 1)), seconds, 2);
@@ -109,10 +118,10 @@ void BM_NeighbourSearch(benchmark::State& state) {
     FluidInit(liquid.Count(), &liquid.pars);
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         benchmark::DoNotOptimize(FluidUpdateNeighbours(liquid.particles.data(), liquid.Count(), liquid.pairs.data(),
                                                        liquid.MaxPairs(), &liquid.pars));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += ThreadSeconds() - start;
     }
     Report(state, liquid, MeanNeighbours(liquid), seconds, 1);
 }

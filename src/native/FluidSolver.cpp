@@ -73,6 +73,7 @@ void ApplySprings(FluidParticle* particles, const FluidSpring* springs, int32_t 
 namespace {
 
 using Simd4::Floats;
+using Simd4::Ints;
 
 // Per-entry values of one list, worked out four at a time before anything moves, so they are the values
 // the entries would get one by one. Room for a full list plus the padding of its last block.
@@ -82,7 +83,7 @@ struct ListScratch {
     alignas(16) float nx[Room];
     alignas(16) float ny[Room];
     alignas(16) float Q[Room];
-    FluidParticle* at[Room]; // the entries' records
+    uint32_t at[Room]; // the entries' ranks
     uint64_t gone[(Room + 63) / 64]; // entries no longer within (0, h), one bit each
 };
 
@@ -115,12 +116,12 @@ int32_t LastClear(const uint64_t* bits, int32_t from, int32_t limit) {
 
 // The general form of one particle's relaxation, from the scratch values: drops entries no longer within
 // (0, h) by swap-removal, keeps NaN distances listed without pressure. Returns the new list length.
-int32_t RelaxEntryByEntry(FluidParticle* particles, FluidParticle& pi, uint16_t* list, int32_t length,
-                          ListScratch& s, const FluidSimulationPars& pars, float c) {
+int32_t RelaxEntryByEntry(const RankedPoints& points, FluidVec2& pi, uint16_t* list, int32_t length, ListScratch& s,
+                          const FluidSimulationPars& pars, float c) {
     float density = 0;
     float nearDensity = 0;
     for (int32_t e = 0; e < length;) {
-        fgCachedValues& cv = particles[list[e]].cachedValues;
+        fgCachedValues& cv = points.cachedValues[list[e]];
         const float q = s.q[e];
         cv.q = q;
         if (q <= 0 || q >= 1) {
@@ -152,34 +153,66 @@ int32_t RelaxEntryByEntry(FluidParticle* particles, FluidParticle& pi, uint16_t*
         const float move = (pressure * Q + nearPressure * (Q * Q)) * c;
         const float mx = move * s.nx[e];
         const float my = move * s.ny[e];
-        FluidVec2& pj = particles[list[e]].pos;
+        FluidVec2& pj = points.pos[list[e]];
         pj.x += mx;
         pj.y += my;
         sx -= mx;
         sy -= my;
     }
-    pi.pos.x += sx;
-    pi.pos.y += sy;
+    pi.x += sx;
+    pi.y += sy;
     return length;
 }
 
 } // namespace
 
-void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const FluidSimulationPars& pars, float dt) {
+void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, RankedParticles& ranked,
+           const FluidSimulationPars& pars, float dt) {
+    // Neighbours may be slots of the last search beyond count; slots beyond the search have no list.
+    const int32_t copied = count > index.Searched() ? count : index.Searched();
+    const uint16_t* rankOfSlot = index.RankOfSlot();
+    const RankedPoints points = ranked.GatherPoints(particles, copied, rankOfSlot);
+    FluidVec2* pos = points.pos;
+    fgCachedValues* cached = points.cachedValues;
+    const uint16_t* listOf = points.index;
     ListScratch s; // about 5 KB of stack
     const Floats invH = Simd4::Splat(index.InvH());
     const Floats zero = Simd4::Splat(0.0f), one = Simd4::Splat(1.0f);
     const float c = 0.5f * dt * dt;
     const Floats cv = Simd4::Splat(c);
+    // The visits come in slot order, which is fixed, but every address they touch is known ahead: the
+    // lists of the particles a few visits on are fetched, then the neighbours named by the lists that came.
+    // Below some 12 000 particles the copies and lists (about 75 bytes a particle) stay in the cache and
+    // fetching ahead only costs instructions (measured: 10 % slower at 4000, 10 % faster at 32 000).
+    constexpr int32_t ListsAhead = 16;
+    constexpr int32_t NeighboursAhead = 4;
+    constexpr int32_t FetchAheadFrom = 12000;
+    const bool fetchAhead = count >= FetchAheadFrom;
     for (int32_t i = 0; i < count; ++i) {
-        FluidParticle& pi = particles[i];
-        const int32_t slot = pi.index;
-        uint16_t* list = index.List(slot);
+        if (fetchAhead && i + ListsAhead < count) {
+            const int32_t ahead = listOf[i + ListsAhead];
+            const char* list = reinterpret_cast<const char*>(index.RankList(ahead));
+            Simd4::Prefetch(list);
+            Simd4::Prefetch(list + 64); // lists of more than 32 neighbours run on
+            Simd4::Prefetch(&pos[rankOfSlot[i + ListsAhead]]);
+        }
+        if (fetchAhead && i + NeighboursAhead < count) {
+            const int32_t ahead = listOf[i + NeighboursAhead];
+            const uint16_t* list = index.RankList(ahead);
+            for (int32_t e = 0, length = index.Count(ahead); e < length; ++e) {
+                Simd4::Prefetch(&pos[list[e]]);
+                Simd4::Prefetch(&cached[list[e]]);
+            }
+        }
+        const uint32_t self = rankOfSlot[i];
+        FluidVec2& pi = pos[self];
+        const int32_t slot = listOf[i];
+        uint16_t* list = index.RankList(slot);
         const int32_t length = index.Count(slot);
-        FluidParticle** at = s.at;
-        for (int32_t e = 0; e < length; ++e) at[e] = particles + list[e];
-        for (int32_t e = length; e < length + 3; ++e) at[e] = &pi; // padding lanes: any valid record
-        const Floats self = Floats{pi.pos.x, pi.pos.y, pi.pos.x, pi.pos.y};
+        uint32_t* at = s.at;
+        for (int32_t e = 0; e < length; ++e) at[e] = list[e];
+        for (int32_t e = length; e < length + 3; ++e) at[e] = self; // padding lanes: any valid rank
+        const Floats here = Floats{pi.x, pi.y, pi.x, pi.y};
 
         // Distances, unit vectors and the neighbour records four entries at a time. Nothing moves until
         // the list is done, so these are the values the entries would get one by one.
@@ -189,11 +222,11 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
         int32_t firstDropped = length;
         for (int32_t e = 0; e < length; e += 4) {
             const Floats a =
-                __builtin_shufflevector(Simd4::LoadPair(&at[e]->pos), Simd4::LoadPair(&at[e + 1]->pos), 0, 1, 4, 5) -
-                self;
-            const Floats b = __builtin_shufflevector(Simd4::LoadPair(&at[e + 2]->pos), Simd4::LoadPair(&at[e + 3]->pos),
+                __builtin_shufflevector(Simd4::LoadPair(&pos[at[e]]), Simd4::LoadPair(&pos[at[e + 1]]), 0, 1, 4, 5) -
+                here;
+            const Floats b = __builtin_shufflevector(Simd4::LoadPair(&pos[at[e + 2]]), Simd4::LoadPair(&pos[at[e + 3]]),
                                                      0, 1, 4, 5) -
-                             self;
+                             here;
             const Floats dx = Simd4::EvenLanes(a, b);
             const Floats dy = Simd4::OddLanes(a, b);
             const Floats r = Simd4::Sqrt(dx * dx + dy * dy);
@@ -211,7 +244,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
             const uint32_t nan = Simd4::LaneMask(q != q);
             if (length - e >= 4 && gone == 0) {
                 unordered |= nan;
-                for (int32_t k = 0; k < 4; ++k) std::memcpy(&at[e + k]->cachedValues, &records[k], sizeof(fgCachedValues));
+                for (int32_t k = 0; k < 4; ++k) std::memcpy(&cached[at[e + k]], &records[k], sizeof(fgCachedValues));
                 continue;
             }
             const int32_t lanes = length - e < 4 ? length - e : 4;
@@ -220,15 +253,16 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
             if (dropped == 0 && (gone & valid) != 0) firstDropped = e + __builtin_ctz(gone & valid);
             dropped |= gone & valid;
             s.gone[e >> 6] |= static_cast<uint64_t>(gone & valid) << (e & 63);
+            // A dropped entry sets q and leaves the rest as it was. In a squeezed liquid most lists drop
+            // some entries, in no pattern a branch could learn, so the old values are blended in instead.
             for (int32_t k = 0; k < lanes; ++k) {
-                if (gone >> k & 1)
-                    at[e + k]->cachedValues.q = s.q[e + k]; // a dropped entry leaves the rest as it was
-                else
-                    std::memcpy(&at[e + k]->cachedValues, &records[k], sizeof(fgCachedValues));
+                float* to = &cached[at[e + k]].rNx;
+                const Ints keepOld = Simd4::Splat(-static_cast<int32_t>(gone >> k & 1)) & Ints{-1, -1, 0, -1};
+                Simd4::Store(to, Simd4::Select(keepOld, Simd4::Load(to), records[k]));
             }
         }
         if (unordered != 0) { // NaN distances: rare enough for the entry-by-entry form
-            index.Count(slot) = static_cast<uint16_t>(RelaxEntryByEntry(particles, pi, list, length, s, pars, c));
+            index.Count(slot) = static_cast<uint16_t>(RelaxEntryByEntry(points, pi, list, length, s, pars, c));
             continue;
         }
         int32_t kept = length;
@@ -245,7 +279,6 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
                 }
                 list[e] = list[last];
                 at[e] = at[last];
-                s.q[e] = s.q[last];
                 s.nx[e] = s.nx[last];
                 s.ny[e] = s.ny[last];
                 s.Q[e] = s.Q[last];
@@ -272,8 +305,8 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
         const Floats pressure = Simd4::Splat(pars.k * (densities[0] - pars.restDensity));
         const Floats nearPressure = Simd4::Splat(pars.knear * densities[1]);
         Floats sum = zero; // lanes 0 and 1: the relaxed particle's own move, minus each neighbour's in order
-        auto push = [&sum](FluidParticle* pj, Floats move) {
-            Simd4::StorePair(&pj->pos, Simd4::LoadPair(&pj->pos) + move);
+        auto push = [&sum, pos](uint32_t j, Floats move) {
+            Simd4::StorePair(&pos[j], Simd4::LoadPair(&pos[j]) + move);
             sum -= move;
         };
         for (int32_t e = 0; e < kept; e += 4) {
@@ -289,8 +322,9 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const
             if (lanes > 2) push(at[e + 2], m23);
             if (lanes > 3) push(at[e + 3], Simd4::HighPair(m23));
         }
-        Simd4::StorePair(&pi.pos, Simd4::LoadPair(&pi.pos) + sum);
+        Simd4::StorePair(&pi, Simd4::LoadPair(&pi) + sum);
     }
+    ranked.ScatterPoints(particles, copied, rankOfSlot);
 }
 
 void RebuildVelocities(FluidParticle* particles, int32_t count, float dt) {

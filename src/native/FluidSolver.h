@@ -4,6 +4,7 @@
 
 #include "native/FluidPlugin.h"
 #include "native/NeighbourIndex.h"
+#include "native/RankedParticles.h"
 
 #include <cstdint>
 
@@ -25,7 +26,9 @@ void ApplySprings(FluidParticle* particles, const FluidSpring* springs, int32_t 
 
 // Double density relaxation over each slot's neighbour list, slots ascending; neighbours move at once.
 // Entries no longer within (0, h) are dropped from the relaxed particle's own list until the next search.
-void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, const FluidSimulationPars& pars, float dt);
+// Works on copies by rank in `ranked`, written back when done.
+void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, RankedParticles& ranked,
+           const FluidSimulationPars& pars, float dt);
 
 // velocity = (pos - prevPos) / dt.
 void RebuildVelocities(FluidParticle* particles, int32_t count, float dt);

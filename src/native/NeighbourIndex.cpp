@@ -43,8 +43,17 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     const size_t n = static_cast<size_t>(_capacity);
     _lists.reset(new uint16_t[n * static_cast<size_t>(_listCapacity) + 1]);
     _listStart.assign(n, 0);
-    _listEnd.assign(n, 0);
+    _cursor.assign(n, 0);
     _counts.assign(n, 0);
+    _rankCounts.assign(n, 0);
+    _numberOfRank.assign(n, 0);
+    _stripStart.assign(StripBuckets, 0);
+    _rankOfSlot.resize(n);
+    _slotOfRank.resize(n);
+    for (size_t i = 0; i < n; ++i) _rankOfSlot[i] = _slotOfRank[i] = static_cast<uint16_t>(i);
+    _searched = 0;
+    // Every pair fills a place in two lists.
+    _pairRanks.reset(new uint32_t[n * static_cast<size_t>(_listCapacity) / 2 + 1]);
     _entries.assign(n, SortEntry{});
     _sort.Reserve(_capacity);
     _bucketOfRank.assign(n, 0);
@@ -94,6 +103,25 @@ void NeighbourIndex::FileIntoStrips(int32_t count) {
     for (uint32_t b = 0; b < StripBuckets; ++b) _bandCursor[b] = _bandStart[b];
 }
 
+void NeighbourIndex::NumberByStrip(int32_t count) {
+    uint32_t* start = _stripStart.data();
+    std::fill(_stripStart.begin(), _stripStart.end(), 0u);
+    for (int32_t r = 0; r < count; ++r) ++start[_bucketOfRank[static_cast<size_t>(r)]];
+    uint32_t sum = 0;
+    for (uint32_t b = 0; b < StripBuckets; ++b) {
+        const uint32_t n = start[b];
+        start[b] = sum;
+        sum += n;
+    }
+    for (int32_t r = 0; r < count; ++r) {
+        const uint16_t number = static_cast<uint16_t>(start[_bucketOfRank[static_cast<size_t>(r)]]++);
+        const uint16_t slot = static_cast<uint16_t>(_entries[static_cast<size_t>(r)].slot);
+        _numberOfRank[static_cast<size_t>(r)] = number;
+        _slotOfRank[number] = slot;
+        _rankOfSlot[slot] = number;
+    }
+}
+
 int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs, float h) {
     _h = h;
     _invH = 1.0f / h;
@@ -101,10 +129,18 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
     for (int32_t i = 0; i < count; ++i) {
         const FluidVec2 p = particles[i].pos;
         _entries[static_cast<size_t>(i)] = SortEntry{FluidMath::SortKey(p.x, p.y), p.x, p.y, i};
-        _counts[static_cast<size_t>(i)] = 0;
+        _rankCounts[static_cast<size_t>(i)] = 0;
     }
+    // Slots the last search saw and this one does not get their own number back and no list.
+    for (int32_t i = count; i < _searched; ++i) {
+        _counts[static_cast<size_t>(i)] = 0;
+        _rankOfSlot[static_cast<size_t>(i)] = _slotOfRank[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
+    }
+    _searched = count;
     _sort.Sort(_entries.data(), count);
     FileIntoStrips(count);
+    NumberByStrip(count);
+    uint32_t* pairRanks = _pairRanks.get();
 
     // A list takes a neighbour while it holds at most 200 entries; _listCapacity <= 201 makes that one test.
     const uint32_t full = static_cast<uint32_t>(_listCapacity);
@@ -114,7 +150,8 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
     for (uint32_t a = 0; a < static_cast<uint32_t>(count) && pairCount < maxPairs; ++a) {
         const SortEntry& entryA = _entries[a];
         const int32_t slotA = entryA.slot;
-        uint16_t& countA = _counts[static_cast<size_t>(slotA)];
+        uint16_t& countA = _rankCounts[a];
+        const uint32_t numberA = _numberOfRank[a];
         const uint32_t band = _bucketOfRank[a];
         uint32_t j = _bandCursor[band];
         const uint32_t end = _bandStart[band + 1];
@@ -141,9 +178,10 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
             Simd4::Transpose(reinterpret_cast<Floats>(ids), dx / r, dy / r, r * invH, records);
             for (; hits != 0; hits &= hits - 1) {
                 const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(hits));
-                const int32_t slotB = _bandSlot[j + lane];
-                uint16_t& countB = _counts[static_cast<size_t>(slotB)];
+                const uint32_t rankB = _bandRank[j + lane];
+                uint16_t& countB = _rankCounts[rankB];
                 if (countB >= full) continue;
+                pairRanks[pairCount] = numberA | static_cast<uint32_t>(_numberOfRank[rankB]) << 16;
                 std::memcpy(&pairs[pairCount++], &records[lane], 16); // Q is left as it was
                 ++countA;
                 ++countB;
@@ -154,27 +192,40 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
             }
         }
     }
-    FillLists(pairs, pairCount, count);
+    FillLists(pairCount, count);
     for (int32_t i = 0; i < count; ++i) particles[i].neighboursCount = _counts[static_cast<size_t>(i)];
     return pairCount;
 }
 
-void NeighbourIndex::FillLists(const FluidPair* pairs, int32_t pairCount, int32_t count) {
-    // _listEnd runs as each list's write cursor, so an entry costs one random read-modify-write; the
-    // search's counts already are the final lengths.
-    uint32_t* cursor = _listEnd.data();
+void NeighbourIndex::FillLists(int32_t pairCount, int32_t count) {
+    // Each list's write cursor sits by rank, next to the cursors of the particle's neighbours, so a pair
+    // writes near where the pair before it wrote; the search's counts already are the final lengths.
+    uint32_t* cursor = _cursor.data();
+    for (int32_t r = 0; r < count; ++r)
+        _counts[static_cast<size_t>(_entries[static_cast<size_t>(r)].slot)] = _rankCounts[static_cast<size_t>(r)];
     uint32_t start = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        _listStart[static_cast<size_t>(i)] = start;
-        cursor[i] = start;
-        start += _counts[static_cast<size_t>(i)];
+    for (int32_t m = 0; m < count; ++m) {
+        const uint16_t slot = _slotOfRank[static_cast<size_t>(m)];
+        _listStart[slot] = start;
+        cursor[m] = start;
+        start += _counts[slot];
     }
-    // Each pair joins both lists, first particle's first: the order the sweep found them in.
+    // Each pair joins both lists, first particle's first: the order the sweep found them in. Pairs come
+    // in runs sharing their first particle, whose cursor stays in a register for the run (the second
+    // always sweeps later, so it is never the run's own).
     uint16_t* lists = _lists.get();
+    const uint32_t* pairRanks = _pairRanks.get();
+    uint32_t run = 0;
+    uint32_t runCursor = pairCount > 0 ? cursor[0] : 0;
     for (int32_t n = 0; n < pairCount; ++n) {
-        const uint16_t a = pairs[n].i1;
-        const uint16_t b = pairs[n].i2;
-        lists[cursor[a]++] = b;
-        lists[cursor[b]++] = a;
+        const uint32_t a = pairRanks[n] & 0xffffu;
+        const uint32_t b = pairRanks[n] >> 16;
+        if (a != run) {
+            cursor[run] = runCursor;
+            run = a;
+            runCursor = cursor[a];
+        }
+        lists[runCursor++] = static_cast<uint16_t>(b);
+        lists[cursor[b]++] = static_cast<uint16_t>(a);
     }
 }

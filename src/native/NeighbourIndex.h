@@ -1,5 +1,12 @@
 #pragma once
 // The module's neighbour index: per-slot neighbour lists and the sort-and-sweep pair search.
+//
+// Besides slots, the index numbers particles by rank: strip after strip of the search (bands of x - y,
+// 1.5 h wide), and within a strip in the search's sort order. A particle's neighbours lie in its own strip
+// and the two beside it, close to it in each, so the passes work on copies of the records laid out by
+// rank (see RankedParticles) and find them in three short runs of cache lines instead of anywhere in the
+// records. Lists and the search's pairs hold ranks; only the order in which work is visited and summed
+// decides the results, so the renumbering changes no bit.
 
 #include "native/DistanceSort.h"
 #include "native/FluidPlugin.h"
@@ -21,8 +28,17 @@ public:
     // maxPairs pairs are written; returns their count and refreshes each particle's neighboursCount.
     int32_t Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs, float h);
 
-    uint16_t* List(int32_t slot) { return _lists.get() + _listStart[static_cast<size_t>(slot)]; }
+    // A slot's list: the ranks of its neighbours, in the order they were found.
+    uint16_t* RankList(int32_t slot) { return _lists.get() + _listStart[static_cast<size_t>(slot)]; }
     uint16_t& Count(int32_t slot) { return _counts[static_cast<size_t>(slot)]; }
+    // Ranks of the last search for every slot below the capacity: its particles take ranks 0 .. count-1,
+    // the slots it did not see keep their own number as rank (and have empty lists).
+    const uint16_t* RankOfSlot() const { return _rankOfSlot.data(); }
+    uint16_t SlotOfRank(int32_t rank) const { return _slotOfRank[static_cast<size_t>(rank)]; }
+    // The last search's pairs by rank, first | second << 16, in pair order.
+    const uint32_t* PairRanks() const { return _pairRanks.get(); }
+    // Particle count of the last search.
+    int32_t Searched() const { return _searched; }
     float InvH() const { return _invH; }
     int32_t Capacity() const { return _capacity; }
     int32_t ListCapacity() const { return _listCapacity; }
@@ -34,20 +50,29 @@ private:
     static constexpr uint32_t Block = 4; // candidates tested together
 
     void FileIntoStrips(int32_t count);
-    // Lays the lists end to end in slot order and fills them from the pairs, in pair order.
-    void FillLists(const FluidPair* pairs, int32_t pairCount, int32_t count);
+    // Ranks by strip, then by sort order within the strip.
+    void NumberByStrip(int32_t count);
+    // Lays the lists end to end in rank order and fills them from the pairs, in pair order.
+    void FillLists(int32_t pairCount, int32_t count);
 
     float _h = 0;
     float _invH = 0;
     int32_t _capacity = 0;
     int32_t _listCapacity = 0;
-    // The lists end to end, slot after slot, with no room between them: relaxation reads them in slot
-    // order as one stream, and they take a sixth of the memory of full-length lists at 34 entries. Room for
-    // _capacity full lists; pages past the ones in use are never touched.
+    int32_t _searched = 0;
+    // The lists end to end, rank after rank, with no room between them: filling them writes near the
+    // rank of each pair's first particle, and they take a sixth of the memory of full-length lists at 34
+    // entries. Room for _capacity full lists; pages past the ones in use are never touched.
     std::unique_ptr<uint16_t[]> _lists;
     std::vector<uint32_t> _listStart; // by slot
-    std::vector<uint32_t> _listEnd;   // by slot, while the lists are filled
-    std::vector<uint16_t> _counts;    // list lengths, by slot
+    std::vector<uint32_t> _cursor;    // by rank, while the lists are filled
+    std::vector<uint16_t> _rankOfSlot;
+    std::vector<uint16_t> _slotOfRank;
+    std::unique_ptr<uint32_t[]> _pairRanks; // room for the most pairs full lists allow; touched as used
+    std::vector<uint16_t> _counts;     // list lengths, by slot
+    std::vector<uint16_t> _rankCounts; // list lengths by sort order while the search runs: it counts near its sweep
+    std::vector<uint16_t> _numberOfRank; // sort order -> rank
+    std::vector<uint32_t> _stripStart;   // by strip bucket, while ranks are given
     std::vector<SortEntry> _entries;
     DistanceSort _sort;
     std::vector<uint16_t> _bucketOfRank;

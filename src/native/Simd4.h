@@ -88,6 +88,15 @@ inline uint32_t LaneMask(Ints lanes) {
 #endif
 }
 
+// Asks for the cache line holding p ahead of its use; never faults, whatever p is.
+inline void Prefetch(const void* p) {
+#if defined(__SSE__)
+    _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
 inline Floats Sqrt(Floats v) {
 #if defined(__SSE__)
     return reinterpret_cast<Floats>(_mm_sqrt_ps(reinterpret_cast<__m128>(v)));

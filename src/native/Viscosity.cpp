@@ -21,16 +21,20 @@ struct Coefficients {
     float a, b, halfDt, maxImpulse;
 };
 
+inline uint32_t First(uint32_t numbers) { return numbers & 0xffffu; }
+inline uint32_t Second(uint32_t numbers) { return numbers >> 16; }
+
 // One run's first particle, whose velocity stays in registers while its pairs are worked through.
 struct RunCursor {
     const FluidPair* pair;
-    const FluidPair* end;
+    const uint32_t* numbers;
+    const uint32_t* end;
     FluidVec2 v1;
 };
 
-int32_t RunLength(const FluidPair* pairs, int32_t from, int32_t count) {
+int32_t RunLength(const uint32_t* numbers, int32_t from, int32_t count) {
     int32_t to = from + 1;
-    while (to < count && pairs[to].i1 == pairs[from].i1) ++to;
+    while (to < count && First(numbers[to]) == First(numbers[from])) ++to;
     return to - from;
 }
 
@@ -38,10 +42,11 @@ int32_t RunLength(const FluidPair* pairs, int32_t from, int32_t count) {
 // About half the pairs approach, so the choice is made by selecting values, not by a branch that would be
 // mispredicted that often; the zeros are chosen so an update that does not apply leaves every bit as it
 // was (x - (+0) and x + (-0) are x, for x = -0 too).
-inline void Step(FluidParticle* particles, RunCursor& run, const Coefficients& c) {
+inline void Step(FluidVec2* velocities, RunCursor& run, const Coefficients& c) {
     const FluidPair& pair = *run.pair++;
-    if (pair.i2 == pair.i1) return;
-    FluidVec2& v2 = particles[pair.i2].velocity;
+    const uint32_t numbers = *run.numbers++;
+    if (Second(numbers) == First(numbers)) return;
+    FluidVec2& v2 = velocities[Second(numbers)];
     const float rNx = pair.cachedValues.rNx;
     const float rNy = pair.cachedValues.rNy;
     const float u = rNx * (run.v1.x - v2.x) + rNy * (run.v1.y - v2.y);
@@ -55,12 +60,12 @@ inline void Step(FluidParticle* particles, RunCursor& run, const Coefficients& c
     v2.y += Select(applies, iy, -0.0f);
 }
 
-RunCursor Begin(FluidParticle* particles, const FluidPair* run, int32_t length) {
-    return RunCursor{run, run + length, particles[run->i1].velocity};
+RunCursor Begin(FluidVec2* velocities, const FluidPair* pairs, const uint32_t* numbers, int32_t length) {
+    return RunCursor{pairs, numbers, numbers + length, velocities[First(*numbers)]};
 }
 
-void Finish(FluidParticle* particles, RunCursor& run, const Coefficients& c) {
-    while (run.pair != run.end) Step(particles, run, c);
+void Finish(FluidVec2* velocities, RunCursor& run, const Coefficients& c) {
+    while (run.numbers != run.end) Step(velocities, run, c);
 }
 
 } // namespace
@@ -70,17 +75,17 @@ void Viscosity::Reserve(int32_t capacity) {
     _generation = 0;
 }
 
-bool Viscosity::Independent(const FluidPair* runA, int32_t lengthA, const FluidPair* runB, int32_t lengthB) {
+bool Viscosity::Independent(const uint32_t* runA, int32_t lengthA, const uint32_t* runB, int32_t lengthB) {
     const uint32_t mark = ++_generation;
-    _marks[runA->i1] = mark;
-    for (int32_t k = 0; k < lengthA; ++k) _marks[runA[k].i2] = mark;
-    if (_marks[runB->i1] == mark) return false;
+    _marks[First(*runA)] = mark;
+    for (int32_t k = 0; k < lengthA; ++k) _marks[Second(runA[k])] = mark;
+    if (_marks[First(*runB)] == mark) return false;
     for (int32_t k = 0; k < lengthB; ++k)
-        if (_marks[runB[k].i2] == mark) return false;
+        if (_marks[Second(runB[k])] == mark) return false;
     return true;
 }
 
-void Viscosity::Apply(FluidParticle* particles, const FluidPair* pairs, int32_t pairCount,
+void Viscosity::Apply(FluidVec2* velocities, const uint32_t* numbers, const FluidPair* pairs, int32_t pairCount,
                       const FluidSimulationPars& pars, float dt) {
     const Coefficients c{pars.viscocityA, pars.viscocityB, 0.5f * dt, pars.maxDisplacement};
     if (c.a == 0 && c.b == 0) return;
@@ -89,24 +94,24 @@ void Viscosity::Apply(FluidParticle* particles, const FluidPair* pairs, int32_t 
         _generation = 0;
     }
     for (int32_t i = 0; i < pairCount;) {
-        const int32_t lengthA = RunLength(pairs, i, pairCount);
-        RunCursor a = Begin(particles, pairs + i, lengthA);
+        const int32_t lengthA = RunLength(numbers, i, pairCount);
+        RunCursor a = Begin(velocities, pairs + i, numbers + i, lengthA);
         const int32_t j = i + lengthA;
-        const int32_t lengthB = j < pairCount ? RunLength(pairs, j, pairCount) : 0;
-        if (lengthB > 0 && Independent(pairs + i, lengthA, pairs + j, lengthB)) {
-            RunCursor b = Begin(particles, pairs + j, lengthB);
-            while (a.pair != a.end && b.pair != b.end) {
-                Step(particles, a, c);
-                Step(particles, b, c);
+        const int32_t lengthB = j < pairCount ? RunLength(numbers, j, pairCount) : 0;
+        if (lengthB > 0 && Independent(numbers + i, lengthA, numbers + j, lengthB)) {
+            RunCursor b = Begin(velocities, pairs + j, numbers + j, lengthB);
+            while (a.numbers != a.end && b.numbers != b.end) {
+                Step(velocities, a, c);
+                Step(velocities, b, c);
             }
-            Finish(particles, a, c);
-            Finish(particles, b, c);
-            particles[pairs[i].i1].velocity = a.v1;
-            particles[pairs[j].i1].velocity = b.v1;
+            Finish(velocities, a, c);
+            Finish(velocities, b, c);
+            velocities[First(numbers[i])] = a.v1;
+            velocities[First(numbers[j])] = b.v1;
             i = j + lengthB;
         } else {
-            Finish(particles, a, c);
-            particles[pairs[i].i1].velocity = a.v1;
+            Finish(velocities, a, c);
+            velocities[First(numbers[i])] = a.v1;
             i = j;
         }
     }

@@ -40,7 +40,9 @@ Found RunModule(std::vector<FluidParticle> particles, float h, int32_t capacity,
     found.pairCount = index.Search(particles.data(), n, pairs.data(), maxPairs, h);
     found.pairs.assign(pairs.begin(), pairs.begin() + found.pairCount);
     for (int32_t i = 0; i < n; ++i) {
-        found.lists.emplace_back(index.List(i), index.List(i) + index.Count(i));
+        std::vector<uint16_t> slots;
+        for (int32_t e = 0; e < index.Count(i); ++e) slots.push_back(index.SlotOfRank(index.RankList(i)[e]));
+        found.lists.push_back(slots);
         found.counts.push_back(particles[static_cast<size_t>(i)].neighboursCount);
     }
     return found;

@@ -65,3 +65,13 @@ void PlainRelax(FluidParticle* particles, int32_t count, std::vector<std::vector
         pi.pos.y += sy;
     }
 }
+
+void ViscosityBySlot(Viscosity& viscosity, FluidParticle* particles, int32_t count, const FluidPair* pairs,
+                     int32_t pairCount, const FluidSimulationPars& pars, float dt) {
+    std::vector<FluidVec2> velocities;
+    for (int32_t i = 0; i < count; ++i) velocities.push_back(particles[i].velocity);
+    std::vector<uint32_t> numbers;
+    for (int32_t n = 0; n < pairCount; ++n) numbers.push_back(pairs[n].i1 | static_cast<uint32_t>(pairs[n].i2) << 16);
+    viscosity.Apply(velocities.data(), numbers.data(), pairs, pairCount, pars, dt);
+    for (int32_t i = 0; i < count; ++i) particles[i].velocity = velocities[static_cast<size_t>(i)];
+}

@@ -1,5 +1,6 @@
 // Edge cases of the solver passes that decide what the player sees: caps, skips and dropped neighbours.
 
+#include "PlainSolver.h"
 #include "TestClouds.h"
 
 #include "native/FluidPlugin.h"
@@ -105,7 +106,7 @@ TEST(SolverEdgeCases, ViscosityZeroOrOverLimitGivesNoImpulse) {
         pair.cachedValues = fgCachedValues{1.0f, 0.0f, 0.5f, 0.0f};
         Viscosity viscosity;
         viscosity.Reserve(2);
-        viscosity.Apply(particles, &pair, 1, pars, 0.1f);
+        ViscosityBySlot(viscosity, particles, 2, &pair, 1, pars, 0.1f);
         EXPECT_EQ(particles[0].velocity.x, c.changed ? 5 - expected : 5.0f);
         EXPECT_EQ(particles[1].velocity.x, c.changed ? -5 + expected : -5.0f);
     }
@@ -156,7 +157,9 @@ TEST(SolverEdgeCases, NeighbourBeyondHIsDroppedAndExertsNothing) {
     FluidPair pairs[3];
     ASSERT_EQ(index.Search(particles, 3, pairs, 3, pars.h), 1);
     particles[1].pos.x = 4.0f; // exactly h: q = 1 is out
-    FluidSolver::Relax(particles, 3, index, pars, 0.1f);
+    RankedParticles ranked;
+    ranked.Reserve(3);
+    FluidSolver::Relax(particles, 3, index, ranked, pars, 0.1f);
     EXPECT_EQ(index.Count(0), 0);
     EXPECT_EQ(index.Count(1), 0); // each side drops it on its own turn
     EXPECT_EQ(particles[0].pos.x, 0.0f);
@@ -164,7 +167,7 @@ TEST(SolverEdgeCases, NeighbourBeyondHIsDroppedAndExertsNothing) {
 
     FluidParticle close[2] = {MakeParticle(0, 0, 0), MakeParticle(1, 1, 0)};
     index.Search(close, 2, pairs, 3, pars.h);
-    FluidSolver::Relax(close, 2, index, pars, 0.1f);
+    FluidSolver::Relax(close, 2, index, ranked, pars, 0.1f);
     EXPECT_LT(close[0].pos.x, 0.0f);
     EXPECT_GT(close[1].pos.x, 1.0f);
 }

@@ -47,7 +47,13 @@ TEST(SolverPasses, ViscosityMatchesPlainOracle) {
         std::vector<FluidParticle> expected = s.particles;
         PlainViscosity(expected.data(), s.pairs.data(), static_cast<int32_t>(s.pairs.size()), pars, 0.075f);
         viscosity.Reserve(n);
-        viscosity.Apply(s.particles.data(), s.pairs.data(), static_cast<int32_t>(s.pairs.size()), pars, 0.075f);
+        // As the module runs it: velocities by rank, the pairs by rank as the search numbered them.
+        RankedParticles ranked;
+        ranked.Reserve(n);
+        FluidVec2* velocities = ranked.GatherVelocities(s.particles.data(), n, index.RankOfSlot());
+        viscosity.Apply(velocities, index.PairRanks(), s.pairs.data(), static_cast<int32_t>(s.pairs.size()), pars,
+                        0.075f);
+        ranked.ScatterVelocities(s.particles.data(), n, index.RankOfSlot());
         EXPECT_TRUE(SameBytes(s.particles, expected));
     }
 }
@@ -77,23 +83,33 @@ TEST(SolverPasses, ViscosityMatchesPlainOracleOnArbitraryPairs) {
         pars.maxDisplacement = 3.0f;
         std::vector<FluidParticle> expected = particles;
         PlainViscosity(expected.data(), pairs.data(), static_cast<int32_t>(pairs.size()), pars, 0.1f);
-        viscosity.Apply(particles.data(), pairs.data(), static_cast<int32_t>(pairs.size()), pars, 0.1f);
+        ViscosityBySlot(viscosity, particles.data(), 40, pairs.data(), static_cast<int32_t>(pairs.size()), pars, 0.1f);
         ASSERT_TRUE(SameBytes(particles, expected)) << "round " << round;
     }
 }
 
-// Relaxes the searched particles both ways: same bytes, and the lists pruned the same.
-void ExpectRelaxationMatchesOracle(NeighbourIndex& index, std::vector<FluidParticle>& particles) {
+std::vector<uint16_t> ListSlots(NeighbourIndex& index, int32_t slot) {
+    std::vector<uint16_t> slots;
+    for (int32_t e = 0; e < index.Count(slot); ++e) slots.push_back(index.SlotOfRank(index.RankList(slot)[e]));
+    return slots;
+}
+
+// Relaxes the searched particles both ways, `rounds` times over the same lists (as the full step's two
+// half steps do): same bytes, and the lists pruned the same.
+void ExpectRelaxationMatchesOracle(NeighbourIndex& index, std::vector<FluidParticle>& particles, int rounds = 1) {
     const int32_t n = static_cast<int32_t>(particles.size());
     std::vector<std::vector<uint16_t>> lists;
-    for (int32_t i = 0; i < n; ++i) lists.emplace_back(index.List(i), index.List(i) + index.Count(i));
+    for (int32_t i = 0; i < n; ++i) lists.push_back(ListSlots(index, i));
     FluidSimulationPars pars = LiquidPars(n);
+    RankedParticles ranked;
+    ranked.Reserve(n);
     std::vector<FluidParticle> expected = particles;
-    PlainRelax(expected.data(), n, lists, index.InvH(), pars, 0.075f);
-    FluidSolver::Relax(particles.data(), n, index, pars, 0.075f);
-    ASSERT_TRUE(SameBytes(particles, expected));
-    for (int32_t i = 0; i < n; ++i)
-        ASSERT_EQ(std::vector<uint16_t>(index.List(i), index.List(i) + index.Count(i)), lists[static_cast<size_t>(i)]);
+    for (int round = 0; round < rounds; ++round) {
+        PlainRelax(expected.data(), n, lists, index.InvH(), pars, 0.075f);
+        FluidSolver::Relax(particles.data(), n, index, ranked, pars, 0.075f);
+        ASSERT_TRUE(SameBytes(particles, expected)) << "round " << round;
+        for (int32_t i = 0; i < n; ++i) ASSERT_EQ(ListSlots(index, i), lists[static_cast<size_t>(i)]);
+    }
 }
 
 // Positions jittered after the search so some neighbours leave h and are dropped on the way.
@@ -106,8 +122,18 @@ TEST(SolverPasses, RelaxationMatchesPlainOracle) {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
         for (FluidParticle& p : s.particles) p.pos = FluidVec2{p.pos.x + jitter(rng), p.pos.y + jitter(rng)};
-        ExpectRelaxationMatchesOracle(index, s.particles);
+        ExpectRelaxationMatchesOracle(index, s.particles, seed % 2 == 0 ? 2 : 1);
     }
+}
+
+// Large liquids take the path that fetches lists and neighbours ahead of the visits.
+TEST(SolverPasses, LargeRelaxationMatchesPlainOracle) {
+    NeighbourIndex index;
+    Searched s = SearchedCloud(77, 13000, 360.0f, index);
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
+    for (FluidParticle& p : s.particles) p.pos = FluidVec2{p.pos.x + jitter(rng), p.pos.y + jitter(rng)};
+    ExpectRelaxationMatchesOracle(index, s.particles, 2);
 }
 
 } // namespace
@@ -129,6 +155,23 @@ TEST(SolverPasses, RelaxationMatchesPlainOracleWithNonFiniteNeighbours) {
         s.particles[static_cast<size_t>(seed * 53 + 1)].pos = broken[(seed + 1) % 4];
         ExpectRelaxationMatchesOracle(index, s.particles);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A search over fewer particles than the last one: the slots it did not see have no neighbours left over
+// from the earlier search, and relaxing them all still matches the oracle with empty lists for them.
+TEST(SolverPasses, SlotsOutsideTheLastSearchHaveNoList) {
+    NeighbourIndex index;
+    Searched s = SearchedCloud(5, 600, 40.0f, index);
+    const int32_t seen = 300;
+    std::vector<FluidPair> pairs(static_cast<size_t>(ManagerPairCapacity(600)));
+    index.Search(s.particles.data(), seen, pairs.data(), static_cast<int32_t>(pairs.size()), 8.0f);
+    for (int32_t i = seen; i < 600; ++i) ASSERT_EQ(index.Count(i), 0) << "slot " << i;
+    for (int32_t r = 0; r < 600; ++r) ASSERT_EQ(index.RankOfSlot()[index.SlotOfRank(r)], r);
+    ExpectRelaxationMatchesOracle(index, s.particles);
 }
 
 } // namespace
