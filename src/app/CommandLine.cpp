@@ -5,7 +5,7 @@
 const char* CommandLine::Usage() {
     return "usage: pourline [options]\n"
            "       pourline progress dump FILE | progress write FILE\n"
-           "       pourline validate-levels [--record] [--jitter N] [NAME...]\n"
+           "       pourline validate-levels [--record] [--jitter N] [--assets DIR] [NAME...]\n"
            "\n"
            "options:\n"
            "  --headless           run without a window at exactly 1/60 s per frame\n"

@@ -182,10 +182,17 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
     std::vector<std::string> levels;
     bool record = false;
     int jitter = 0;
+    std::string assetsDir;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--record") record = true;
         else if (args[i] == "--jitter" && i + 1 < args.size()) jitter = std::clamp(std::atoi(args[++i].c_str()), 0, 100);
+        else if (args[i] == "--assets" && i + 1 < args.size()) assetsDir = args[++i];
         else levels.push_back(args[i]);
+    }
+    std::string error;
+    if (!Assets::Locate(assetsDir, &error)) {
+        std::fprintf(stderr, "pourline validate-levels: %s\n", error.c_str());
+        return 1;
     }
     if (levels.empty())
         for (const std::string& name : LevelManager::Levels())
@@ -203,7 +210,6 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
         return 1;
     }
     Log::SetQuiet(true);
-    std::string error;
     if (!Settings::Load(Assets::Path("settings.json"), &error)) {
         std::fprintf(stderr, "pourline validate-levels: %s\n", error.c_str());
         return 1;
