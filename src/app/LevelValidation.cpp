@@ -143,6 +143,7 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     }
     options.solution = nullptr;
     const LevelRun::Result idle = LevelRun::Run(options);
+    line.twoRunsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const bool checksStraight = ChecksStraightStrokes(level);
     const std::string trivial = checksStraight ? StraightStrokeThatWins(level, solution) : std::string();
     line.ok = solved.completed && !idle.completed && trivial.empty();

@@ -22,6 +22,8 @@ public:
         std::string level;
         bool ok = false;
         std::string text;
+        /// Wall time of the two runs every level gets (its solution and no stroke), without the extra checks.
+        double twoRunsSeconds = 0;
     };
     /// Validates one level.
     static Line Validate(const std::string& level, bool record = false, int jitter = 0);
