@@ -146,42 +146,51 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
     const uint32_t full = static_cast<uint32_t>(_listCapacity);
     const Floats hv = Splat(h), h2v = Splat(h2);
     const float invH = _invH;
+    // The arrays by local pointer and the current particle's count in a register: the pair writes could
+    // alias the members as far as the compiler knows, which would reload them after every hit.
+    const float* bandX = _bandX.data();
+    const float* bandY = _bandY.data();
+    const float* bandD = _bandD.data();
+    const uint32_t* bandRank = _bandRank.data();
+    const int32_t* bandSlot = _bandSlot.data();
+    const uint16_t* numberOfRank = _numberOfRank.data();
+    uint16_t* rankCounts = _rankCounts.data();
     int32_t pairCount = 0;
     for (uint32_t a = 0; a < static_cast<uint32_t>(count) && pairCount < maxPairs; ++a) {
         const SortEntry& entryA = _entries[a];
         const int32_t slotA = entryA.slot;
-        uint16_t& countA = _rankCounts[a];
-        const uint32_t numberA = _numberOfRank[a];
+        const uint32_t numberA = numberOfRank[a];
         const uint32_t band = _bucketOfRank[a];
         uint32_t j = _bandCursor[band];
         const uint32_t end = _bandStart[band + 1];
-        while (j < end && _bandRank[j] <= a) ++j;
+        while (j < end && bandRank[j] <= a) ++j;
         _bandCursor[band] = j;
+        uint32_t countA = rankCounts[a];
         if (countA >= full) continue;
 
         const Floats ax = Splat(entryA.x), ay = Splat(entryA.y), ad = Splat(entryA.d);
         const Ints idA = Simd4::Splat(slotA);
         for (bool open = true; open && j < end; j += Block) {
             // Keys ascend, so the key window is a prefix of the block; lanes past the band's end are not its own.
-            const uint32_t inWindow = LaneMask(Simd4::Load(&_bandD[j]) - ad <= hv);
+            const uint32_t inWindow = LaneMask(Simd4::Load(&bandD[j]) - ad <= hv);
             const uint32_t prefix = ((~inWindow & (inWindow + 1)) - 1) & ((1u << std::min(end - j, Block)) - 1);
             open = prefix == (1u << Block) - 1;
-            const Floats dx = Simd4::Load(&_bandX[j]) - ax;
-            const Floats dy = Simd4::Load(&_bandY[j]) - ay;
+            const Floats dx = Simd4::Load(&bandX[j]) - ax;
+            const Floats dy = Simd4::Load(&bandY[j]) - ay;
             const Floats s = dx * dx + dy * dy;
             uint32_t hits = LaneMask(s < h2v) & prefix;
             if (hits == 0) continue;
             // The pair records of all four lanes at once: i1 | i2 << 16, rNx, rNy, q.
             const Floats r = PairDistances(s);
-            const Ints ids = idA | (Simd4::LoadInts(&_bandSlot[j]) << 16);
+            const Ints ids = idA | (Simd4::LoadInts(&bandSlot[j]) << 16);
             Floats records[Block];
             Simd4::Transpose(reinterpret_cast<Floats>(ids), dx / r, dy / r, r * invH, records);
             for (; hits != 0; hits &= hits - 1) {
                 const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(hits));
-                const uint32_t rankB = _bandRank[j + lane];
-                uint16_t& countB = _rankCounts[rankB];
+                const uint32_t rankB = bandRank[j + lane];
+                uint16_t& countB = rankCounts[rankB];
                 if (countB >= full) continue;
-                pairRanks[pairCount] = numberA | static_cast<uint32_t>(_numberOfRank[rankB]) << 16;
+                pairRanks[pairCount] = numberA | static_cast<uint32_t>(numberOfRank[rankB]) << 16;
                 std::memcpy(&pairs[pairCount++], &records[lane], 16); // Q is left as it was
                 ++countA;
                 ++countB;
@@ -191,6 +200,7 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
                 }
             }
         }
+        rankCounts[a] = static_cast<uint16_t>(countA); // rankB > a: no hit counted it meanwhile
     }
     FillLists(pairCount, count);
     for (int32_t i = 0; i < count; ++i) particles[i].neighboursCount = _counts[static_cast<size_t>(i)];

@@ -1,24 +1,17 @@
 #include "native/Viscosity.h"
 
+#include "native/Simd4.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-// a when take, else b, without a branch.
-inline float Select(bool take, float a, float b) {
-    uint32_t ua, ub;
-    std::memcpy(&ua, &a, sizeof ua);
-    std::memcpy(&ub, &b, sizeof ub);
-    const uint32_t mask = 0u - static_cast<uint32_t>(take);
-    const uint32_t r = (ua & mask) | (ub & ~mask);
-    float out;
-    std::memcpy(&out, &r, sizeof out);
-    return out;
-}
+using Simd4::Floats;
+using Simd4::Ints;
 
 struct Coefficients {
-    float a, b, halfDt, maxImpulse;
+    float a, b, halfDt;
+    Floats maxImpulse;
 };
 
 inline uint32_t First(uint32_t numbers) { return numbers & 0xffffu; }
@@ -29,7 +22,7 @@ struct RunCursor {
     const FluidPair* pair;
     const uint32_t* numbers;
     const uint32_t* end;
-    FluidVec2 v1;
+    Floats v1; // x and y in lanes 0 and 1
 };
 
 int32_t RunLength(const uint32_t* numbers, int32_t from, int32_t count) {
@@ -39,29 +32,28 @@ int32_t RunLength(const uint32_t* numbers, int32_t from, int32_t count) {
 }
 
 // Applies the run's next pair. A pair of a particle with itself has no relative speed and gets nothing.
-// About half the pairs approach, so the choice is made by selecting values, not by a branch that would be
+// About half the pairs approach, so the choice is made by masking values, not by a branch that would be
 // mispredicted that often; the zeros are chosen so an update that does not apply leaves every bit as it
-// was (x - (+0) and x + (-0) are x, for x = -0 too).
+// was (x - (+0) and x + (-0) are x, for x = -0 too). x and y share lanes, so the mask comes from vector
+// compares and the chain from one pair to the next through v1 stays short.
 inline void Step(FluidVec2* velocities, RunCursor& run, const Coefficients& c) {
     const FluidPair& pair = *run.pair++;
     const uint32_t numbers = *run.numbers++;
     if (Second(numbers) == First(numbers)) return;
     FluidVec2& v2 = velocities[Second(numbers)];
-    const float rNx = pair.cachedValues.rNx;
-    const float rNy = pair.cachedValues.rNy;
-    const float u = rNx * (run.v1.x - v2.x) + rNy * (run.v1.y - v2.y);
+    const Floats rN = Simd4::LoadPair(&pair.cachedValues.rNx);
+    const Floats v2v = Simd4::LoadPair(&v2);
+    const Floats along = rN * (run.v1 - v2v);
+    const float u = along[0] + along[1];
     const float impulse = c.halfDt * (1.0f - pair.cachedValues.q) * (c.a * u + c.b * (u * u));
-    const bool applies = (u > 0) & (impulse <= c.maxImpulse);
-    const float ix = impulse * rNx;
-    const float iy = impulse * rNy;
-    run.v1.x -= Select(applies, ix, 0.0f);
-    run.v1.y -= Select(applies, iy, 0.0f);
-    v2.x += Select(applies, ix, -0.0f);
-    v2.y += Select(applies, iy, -0.0f);
+    const Ints applies = (Simd4::Splat(u) > Simd4::Splat(0.0f)) & (Simd4::Splat(impulse) <= c.maxImpulse);
+    const Floats push = Simd4::Splat(impulse) * rN;
+    run.v1 -= Simd4::Select(applies, push, Simd4::Splat(0.0f));
+    Simd4::StorePair(&v2, v2v + Simd4::Select(applies, push, Simd4::Splat(-0.0f)));
 }
 
 RunCursor Begin(FluidVec2* velocities, const FluidPair* pairs, const uint32_t* numbers, int32_t length) {
-    return RunCursor{pairs, numbers, numbers + length, velocities[First(*numbers)]};
+    return RunCursor{pairs, numbers, numbers + length, Simd4::LoadPair(&velocities[First(*numbers)])};
 }
 
 void Finish(FluidVec2* velocities, RunCursor& run, const Coefficients& c) {
@@ -87,7 +79,7 @@ bool Viscosity::Independent(const uint32_t* runA, int32_t lengthA, const uint32_
 
 void Viscosity::Apply(FluidVec2* velocities, const uint32_t* numbers, const FluidPair* pairs, int32_t pairCount,
                       const FluidSimulationPars& pars, float dt) {
-    const Coefficients c{pars.viscocityA, pars.viscocityB, 0.5f * dt, pars.maxDisplacement};
+    const Coefficients c{pars.viscocityA, pars.viscocityB, 0.5f * dt, Simd4::Splat(pars.maxDisplacement)};
     if (c.a == 0 && c.b == 0) return;
     if (_generation > 0x7fffffffu) { // before the marks could wrap and match a stale run
         std::fill(_marks.begin(), _marks.end(), 0u);
@@ -106,12 +98,12 @@ void Viscosity::Apply(FluidVec2* velocities, const uint32_t* numbers, const Flui
             }
             Finish(velocities, a, c);
             Finish(velocities, b, c);
-            velocities[First(numbers[i])] = a.v1;
-            velocities[First(numbers[j])] = b.v1;
+            Simd4::StorePair(&velocities[First(numbers[i])], a.v1);
+            Simd4::StorePair(&velocities[First(numbers[j])], b.v1);
             i = j + lengthB;
         } else {
             Finish(velocities, a, c);
-            velocities[First(numbers[i])] = a.v1;
+            Simd4::StorePair(&velocities[First(numbers[i])], a.v1);
             i = j;
         }
     }
