@@ -24,9 +24,11 @@ const char* CommandLine::Usage() {
            "  --size WxH           window or offscreen size in pixels (default 540x960)\n"
            "  --screen NAME        show one menu or reward screen in a made-up run (--screen list names them)\n"
            "  --data-dir DIR       keep progress, log and screenshots in DIR\n"
-           "  --assets DIR         read levels, art and settings from DIR (default: assets/ beside the program)\n"
+           "  --assets DIR         read levels, art and settings from DIR (default: the installed\n"
+           "                       ../share/games/pourline, else assets/ beside the program)\n"
            "  --decline-rewarded   rewarded adverts end without a reward\n"
            "  --debug-log          also log diagnostics (debug lines)\n"
+           "  --version            show the version and the SDL, Box2D and GL renderer found\n"
            "  --help               show this text\n";
 }
 
@@ -60,6 +62,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         std::string a = argv[i];
         long long n = 0;
         if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--version") cl.version = true;
         else if (a == "--headless") cl.headless = true;
         else if (a == "--sandbox") cl.sandbox = true;
         else if (a == "--debug-log") cl.debugLog = true;

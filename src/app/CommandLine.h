@@ -8,6 +8,7 @@
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool version = false;
     int frames = -1;
     uint32_t seed = 0;
     std::string dataDir;

@@ -7,6 +7,7 @@
 #include "app/ScreenGallery.h"
 #include "common/GameSetup.h"
 #include "app/UiGallery.h"
+#include "app/VersionInfo.h"
 #include <cstdio>
 #include <fmt/format.h>
 #include "level/Game.h"
@@ -22,6 +23,7 @@
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
+#include "platform/runtime/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "behaviours/BehaviourComponents.h"
@@ -97,17 +99,21 @@ int PlayOneLevel(const CommandLine& cl) {
     return 0;
 }
 
-bool PrepareFolders(const CommandLine& cl) {
-    if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
-        Log::Error("cannot use the data folder {}", cl.dataDir);
-        return false;
-    }
-    Log::OpenFile(DataFolder::Path() + "pourline.log");
+// The log opens once the window (and its GL context) is up or has failed, so its first line can name the
+// renderer; a failure to start is kept and written after it.
+bool OpenLog(const App& app, bool started) {
+    const std::string renderer = !started ? "unavailable" : app.window() ? app.window()->RendererName() : "none (headless, nothing drawn)";
+    Log::OpenFile(DataFolder::Path() + "pourline.log", VersionInfo::OneLine(renderer));
+    return started;
+}
+
+bool LoadAssets(const CommandLine& cl) {
     std::string error;
     if (!Assets::Locate(cl.assetsDir, &error)) {
         Log::Error("{}", error);
         return false;
     }
+    Log::Debug("assets: {}", Assets::Root());
     if (!Settings::Load(Assets::Path("settings.json"), &error)) {
         Log::Error("settings: {}", error);
         return false;
@@ -202,10 +208,10 @@ int GameApp::Run(const CommandLine& cl) {
         }
         ScreenGallery::screen = cl.screen;
     }
-    if (!PrepareFolders(cl)) return 1;
-    if (const nlohmann::json* unlocked = Settings::Find("game/UnlockedBuild"); unlocked && unlocked->is_boolean())
-        Game::UnlockedBuild = unlocked->get<bool>();
-
+    if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
+        Log::Error("cannot use the data folder {}", cl.dataDir);
+        return 1;
+    }
     const bool previews = !cl.skinPreviews.empty();
     AppOptions options;
     options.headless = cl.headless || previews;
@@ -215,7 +221,9 @@ int GameApp::Run(const CommandLine& cl) {
     options.height = cl.height;
     options.offscreenRender = (cl.headless && !cl.screenshot.empty()) || previews;
     App& app = App::Instance();
-    if (!app.Init(options)) return 1;
+    if (!OpenLog(app, app.Init(options)) || !LoadAssets(cl)) return 1;
+    if (const nlohmann::json* unlocked = Settings::Find("game/UnlockedBuild"); unlocked && unlocked->is_boolean())
+        Game::UnlockedBuild = unlocked->get<bool>();
 
     if (previews) {
         InstallEngine();

@@ -195,6 +195,11 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "pourline validate-levels: %s\n", error.c_str());
         return 1;
     }
+    if (record && !Assets::IsWorkingCopy()) {
+        std::fprintf(stderr, "pourline validate-levels: --record rewrites solutions in %s, the game's installed copy;"
+                             " name a working copy of the assets with --assets DIR\n", Assets::Root().c_str());
+        return 1;
+    }
     if (levels.empty())
         for (const std::string& name : LevelManager::Levels())
             if (LevelRun::HasLevelFile(name)) levels.push_back(name);

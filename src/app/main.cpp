@@ -1,6 +1,7 @@
 #include <cstdio>
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/VersionInfo.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -11,6 +12,10 @@ int main(int argc, char** argv) {
     }
     if (cl.help) {
         std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        for (const std::string& line : VersionInfo::Lines(VersionInfo::ProbeRenderer())) std::puts(line.c_str());
         return 0;
     }
     return GameApp::Run(cl);

@@ -27,6 +27,10 @@ void Physics2D::Reset() {
     queriesHitTriggers = true;
 }
 
+std::string Physics2D::EngineVersion() {
+    return std::to_string(b2_version.major) + "." + std::to_string(b2_version.minor) + "." + std::to_string(b2_version.revision);
+}
+
 b2World& Physics2D::world() {
     if (!_world) _world = std::make_unique<b2World>(b2Vec2(_gravity.x, _gravity.y));
     return *_world;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 #include <box2d/b2_math.h>
 #include "platform/physics/ContactFilter2D.h"
@@ -41,6 +42,9 @@ public:
     /// Colliders containing the point (edges contain nothing), as OverlapCircle.
     static int OverlapPoint(Vec2 point, const ContactFilter2D& filter, Collider2D** results, int capacity);
     static Collider2D* OverlapPoint(Vec2 point, int layerMask = -1);
+
+    /// The Box2D library linked at run time ("2.4.1").
+    static std::string EngineVersion();
 
     /// The world, made on first use.
     static b2World& world();

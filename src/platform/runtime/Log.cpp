@@ -1,11 +1,16 @@
 #include "platform/runtime/Log.h"
 #include <cstdio>
+#include <vector>
 
 namespace {
 FILE* g_file = nullptr;
 bool g_quiet = false;
 int g_errors = 0;
 Log::Listener g_listener;
+// Lines from before the first file opened; a run that never opens one (tests, tools) keeps only the first few.
+constexpr size_t kEarlyLines = 100;
+std::vector<std::string> g_early;
+bool g_fileOpened = false;
 const char* Prefix(LogLevel level) {
     switch (level) {
     case LogLevel::Debug: return "debug: ";
@@ -22,15 +27,25 @@ void Log::Write(LogLevel level, const std::string& line) {
     if (g_file) {
         std::fprintf(g_file, "%s%s\n", Prefix(level), line.c_str());
         std::fflush(g_file);
+    } else if (!g_fileOpened && g_early.size() < kEarlyLines) {
+        g_early.push_back(Prefix(level) + line);
     }
     if (g_listener) g_listener(level, line);
 }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, const std::string& firstLine) {
     CloseFile();
     g_file = std::fopen(path.c_str(), "a");
-    if (!g_file) std::fprintf(stderr, "error: cannot open log file %s\n", path.c_str());
-    return g_file != nullptr;
+    if (!g_file) {
+        std::fprintf(stderr, "error: cannot open log file %s\n", path.c_str());
+        return false;
+    }
+    if (!firstLine.empty()) std::fprintf(g_file, "%s\n", firstLine.c_str());
+    for (const std::string& line : g_early) std::fprintf(g_file, "%s\n", line.c_str());
+    std::fflush(g_file);
+    g_early.clear();
+    g_fileOpened = true;
+    return true;
 }
 
 void Log::CloseFile() {

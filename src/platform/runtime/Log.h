@@ -19,8 +19,10 @@ public:
     template <class... A> static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
     template <class... A> static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
 
-    /// Appends to this file from now on; false (and a line on stderr) when it cannot be opened.
-    static bool OpenFile(const std::string& path);
+    /// Appends to this file from now on, starting with `firstLine` (file only: which program and libraries
+    /// wrote what follows), then the lines written before any file was opened, so a failure at start-up is
+    /// kept too. False (and a line on stderr) when it cannot be opened.
+    static bool OpenFile(const std::string& path, const std::string& firstLine = "");
     static void CloseFile();
     /// Lines are also handed to the listener (tests read them); nullptr removes it.
     static void SetListener(Listener listener);

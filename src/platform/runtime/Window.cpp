@@ -69,6 +69,21 @@ bool Window::Open(int width, int height, bool offscreen, std::string* error) {
     return true;
 }
 
+std::string Window::RendererName() const {
+    // Read through SDL's loader: this layer draws nothing and does not link a GL loader of its own.
+    constexpr unsigned kGlRenderer = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = _context ? (GetString)SDL_GL_GetProcAddress("glGetString") : nullptr;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? std::string((const char*)name) : std::string();
+}
+
+std::string Window::SdlVersion() {
+    SDL_version v;
+    SDL_GetVersion(&v);
+    return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
+}
+
 void Window::Swap() { SDL_GL_SwapWindow((SDL_Window*)_window); }
 
 void Window::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize((SDL_Window*)_window, &w, &h); }

@@ -16,6 +16,10 @@ public:
     void* sdlWindow() const { return _window; }
     /// Current drawable size in pixels.
     void DrawableSize(int& w, int& h) const;
+    /// The GL driver's renderer string of this window's context ("llvmpipe (LLVM 15.0.6, 256 bits)").
+    std::string RendererName() const;
+    /// The SDL library linked at run time ("2.26.5"), which may be newer than the one built against.
+    static std::string SdlVersion();
     /// Takes the window system's pending events: pointer, touch and key events go to Input, a resize to
     /// Screen, focus changes to `onPause` (true when the window loses focus or is minimised). False when
     /// the player asked to close the window.

@@ -8,7 +8,12 @@ public:
     static const std::string& Root();
     static void SetRoot(const std::string& dir);
     static std::string Path(const std::string& relative) { return Root() + relative; }
-    /// Chooses the folder: `chosen` when given (it must exist), else "assets" next to the program, else the
-    /// source tree's assets/ the program was built from. False with a message naming every place looked at.
+    /// Chooses the folder: `chosen` when given (it must exist), else the installed copy at
+    /// ../share/games/pourline from the program, else "assets" beside the program, else — for the program in
+    /// its build folder only — the source tree's assets/ it was built from. False with a message naming
+    /// every place looked at.
     static bool Locate(const std::string& chosen, std::string* error);
+    /// Whether the folder is one a designer edits (named with --assets, or the source tree), as opposed to
+    /// the copy the game was installed or shipped with, which the game never writes into.
+    static bool IsWorkingCopy();
 };
