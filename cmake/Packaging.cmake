@@ -40,16 +40,17 @@ set(CPACK_PACKAGE_NAME pourline)
 set(CPACK_PACKAGE_VERSION "${package_version}")
 set(CPACK_PACKAGE_CONTACT "Pourline developers <pourline@example.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "liquid puzzle game: draw lines and pour the liquid into the flies")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Draw lines with the mouse; when you let go, a line turns solid, and the liquid
- poured from the taps runs along it into the hovering flies. Burst every fly to
- finish the level. Progress is kept in the player's own data folder.")
+# CPack puts the summary first and indents these lines as the control file wants.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Draw lines with the mouse; when you let go, a line turns solid, and the liquid
+poured from the taps runs along it into the hovering flies. Burst every fly to
+finish the level. Progress is kept in the player's own data folder.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The libraries come from dpkg-shlibdeps reading the program; only what it cannot see is named here: the
-# interface's font, read from the system's font folder.
+# interface's font, read from the system's font folder, and the GL ES and EGL libraries, which SDL and
+# epoxy open by name at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand | fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand | fonts-dejavu-core, libegl1, libgles2")
 include(CPack)
