@@ -24,8 +24,8 @@ if(RSVG_CONVERT)
   foreach(size 48 64 128 256)
     set(png "${CMAKE_BINARY_DIR}/packaging/icons/${size}x${size}/pourline.png")
     file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/packaging/icons/${size}x${size}")
-    add_custom_command(OUTPUT "${png}" COMMAND "${RSVG_CONVERT}" -w ${size} -h ${size} -o "${png}" "${pack}/pourline.svg"
-                       DEPENDS "${pack}/pourline.svg" VERBATIM)
+    add_custom_command(OUTPUT "${png}"
+                       COMMAND "${RSVG_CONVERT}" -w ${size} -h ${size} -o "${png}" "${pack}/pourline.svg" DEPENDS "${pack}/pourline.svg" VERBATIM)
     list(APPEND packaging_files "${png}")
     install(FILES "${png}" DESTINATION share/icons/hicolor/${size}x${size}/apps)
   endforeach()

@@ -101,10 +101,11 @@ int PlayOneLevel(const CommandLine& cl) {
 
 // The log opens once the window (and its GL context) is up or has failed, so its first line can name the
 // renderer; a failure to start is kept and written after it.
-bool OpenLog(const App& app, bool started) {
-    const std::string renderer = !started ? "unavailable" : app.window() ? app.window()->RendererName() : "none (headless, nothing drawn)";
+void OpenLog(const App& app, bool started) {
+    const std::string renderer = !started       ? "unavailable"
+                                 : app.window() ? app.window()->RendererName()
+                                                : "none (headless, nothing drawn)";
     Log::OpenFile(DataFolder::Path() + "pourline.log", VersionInfo::OneLine(renderer));
-    return started;
 }
 
 bool LoadAssets(const CommandLine& cl) {
@@ -221,7 +222,9 @@ int GameApp::Run(const CommandLine& cl) {
     options.height = cl.height;
     options.offscreenRender = (cl.headless && !cl.screenshot.empty()) || previews;
     App& app = App::Instance();
-    if (!OpenLog(app, app.Init(options)) || !LoadAssets(cl)) return 1;
+    const bool started = app.Init(options);
+    OpenLog(app, started);
+    if (!started || !LoadAssets(cl)) return 1;
     if (const nlohmann::json* unlocked = Settings::Find("game/UnlockedBuild"); unlocked && unlocked->is_boolean())
         Game::UnlockedBuild = unlocked->get<bool>();
 

@@ -24,6 +24,7 @@ std::vector<std::string> VersionInfo::Lines(const std::string& renderer) {
 
 std::string VersionInfo::OneLine(const std::string& renderer) {
     std::string line;
-    for (const std::string& part : Lines(renderer)) line += (line.empty() ? "" : "; ") + part;
+    for (const std::string& part : Lines(renderer))
+        line += (line.empty() ? "" : "; ") + part;
     return line;
 }

@@ -5,7 +5,7 @@
 /// What `pourline --version` prints and the log's first line says: the program's version and the libraries
 /// and GL driver it found at run time, the first things to ask for in a player's report.
 class VersionInfo {
-public:
+  public:
     /// `git describe` of the tree it was built from, or the project's version outside git.
     static const char* Program();
     /// The GL renderer of a context made offscreen for the question; "unavailable" when none can be made.

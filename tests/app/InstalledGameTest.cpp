@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "platform/system/Files.h"
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <regex>
 #include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-#include "platform/system/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -15,7 +15,7 @@ namespace {
 // The game copied out of its build folder into the layouts it is installed or shipped in, run as a player
 // would: from there it must find its assets without the source tree, and write nowhere but its data folder.
 class InstalledGameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() / ("pourline-installed-" + std::to_string(::getpid()));
         fs::remove_all(_dir);
@@ -29,7 +29,7 @@ protected:
         fs::copy_file(POURLINE_BINARY, _dir / folder / "pourline");
         return _dir / folder / "pourline";
     }
-    void Assets(const std::string& folder) {
+    void CopyAssets(const std::string& folder) {
         fs::create_directories((_dir / folder).parent_path());
         fs::copy(POURLINE_ASSETS_DIR, _dir / folder, fs::copy_options::recursive);
     }
@@ -47,7 +47,8 @@ protected:
         return r;
     }
     Run RunHeadless(const fs::path& program, const std::string& options = "") {
-        return RunProgram(program, "--headless --frames 2 --debug-log --data-dir '" + (_dir / "data").string() + "' " + options);
+        return RunProgram(program,
+                          "--headless --frames 2 --debug-log --data-dir '" + (_dir / "data").string() + "' " + options);
     }
     std::string LogFirstLines(int lines) {
         std::string text, first;
@@ -63,8 +64,10 @@ protected:
     std::set<std::string> FilesOutsideData() {
         std::set<std::string> files;
         for (const auto& e : fs::recursive_directory_iterator(_dir))
-            if (e.is_regular_file() && e.path().string().rfind((_dir / "data").string(), 0) != 0 && e.path().filename() != "output.txt")
-                files.insert(e.path().string() + " " + std::to_string(fs::last_write_time(e.path()).time_since_epoch().count()));
+            if (e.is_regular_file() && e.path().string().rfind((_dir / "data").string(), 0) != 0 &&
+                e.path().filename() != "output.txt")
+                files.insert(e.path().string() + " " +
+                             std::to_string(fs::last_write_time(e.path()).time_since_epoch().count()));
         return files;
     }
 
@@ -76,11 +79,14 @@ TEST_F(InstalledGameTest, AssetsAreFoundFromWhereTheProgramIs) {
         const char* what;
         const char* program;
         std::vector<const char*> assets;
-        const char* chosen;  // empty: none found, the run fails
+        const char* chosen; // empty: none found, the run fails
     };
     const Case cases[] = {
         {"installed", "usr/games", {"usr/share/games/pourline"}, "usr/share/games/pourline/"},
-        {"installed before beside", "usr/games", {"usr/games/assets", "usr/share/games/pourline"}, "usr/share/games/pourline/"},
+        {"installed before beside",
+         "usr/games",
+         {"usr/games/assets", "usr/share/games/pourline"},
+         "usr/share/games/pourline/"},
         {"beside the program", "opt/pourline", {"opt/pourline/assets"}, "opt/pourline/assets/"},
         {"neither: never the source tree", "opt/pourline", {}, ""},
     };
@@ -89,17 +95,21 @@ TEST_F(InstalledGameTest, AssetsAreFoundFromWhereTheProgramIs) {
         TearDown();
         SetUp();
         const fs::path program = Program(c.program);
-        for (const char* folder : c.assets) Assets(folder);
+        for (const char* folder : c.assets)
+            CopyAssets(folder);
         const std::set<std::string> before = FilesOutsideData();
         const Run r = RunHeadless(program);
         if (*c.chosen) {
             EXPECT_EQ(r.code, 0) << r.output;
-            EXPECT_NE(r.output.find("debug: assets: " + (_dir / c.chosen).string() + "\n"), std::string::npos) << r.output;
+            EXPECT_NE(r.output.find("debug: assets: " + (_dir / c.chosen).string() + "\n"), std::string::npos)
+                << r.output;
         } else {
             EXPECT_EQ(r.code, 1) << r.output;
-            EXPECT_NE(r.output.find("no assets folder found; looked in " + (_dir / "opt/share/games/pourline").string() + ", " +
+            EXPECT_NE(r.output.find("no assets folder found; looked in " +
+                                    (_dir / "opt/share/games/pourline").string() + ", " +
                                     (_dir / "opt/pourline/assets").string() + " (--assets DIR names one)"),
-                      std::string::npos) << r.output;
+                      std::string::npos)
+                << r.output;
             EXPECT_EQ(r.output.find(POURLINE_ASSETS_DIR), std::string::npos) << r.output;
         }
         EXPECT_EQ(FilesOutsideData(), before) << "the run wrote beside the program or into its assets";
@@ -108,7 +118,7 @@ TEST_F(InstalledGameTest, AssetsAreFoundFromWhereTheProgramIs) {
 
 TEST_F(InstalledGameTest, VersionAndTheLogsFirstLineNameTheProgramAndItsLibraries) {
     const fs::path program = Program("usr/games");
-    Assets("usr/share/games/pourline");
+    CopyAssets("usr/share/games/pourline");
     const Run version = RunProgram(program, "--version");
     ASSERT_EQ(version.code, 0) << version.output;
     // pourline <version>, SDL x.y.z, Box2D x.y.z, GL renderer: a name or "unavailable"
@@ -129,17 +139,18 @@ GL renderer: .+
 
 TEST_F(InstalledGameTest, AFailureToStartIsKeptInTheLogAfterItsFirstLine) {
     const fs::path program = Program("usr/games");
-    Assets("usr/share/games/pourline");
+    CopyAssets("usr/share/games/pourline");
     // The tests' offscreen video driver is no display: a window run cannot start.
     const Run r = RunProgram(program, "--data-dir '" + (_dir / "data").string() + "'");
     EXPECT_EQ(r.code, 1) << r.output;
     const std::string lines = LogFirstLines(2);
-    EXPECT_NE(lines.find("; GL renderer: unavailable\nerror: cannot open the window: no display"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("; GL renderer: unavailable\nerror: cannot open the window: no display"), std::string::npos)
+        << lines;
 }
 
 TEST_F(InstalledGameTest, RecordingSolutionsRefusesTheInstalledAssets) {
     const fs::path program = Program("usr/games");
-    Assets("usr/share/games/pourline");
+    CopyAssets("usr/share/games/pourline");
     const std::set<std::string> before = FilesOutsideData();
     const Run r = RunProgram(program, "validate-levels --record popart_n_001");
     EXPECT_EQ(r.code, 1) << r.output;

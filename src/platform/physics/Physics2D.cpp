@@ -28,7 +28,8 @@ void Physics2D::Reset() {
 }
 
 std::string Physics2D::EngineVersion() {
-    return std::to_string(b2_version.major) + "." + std::to_string(b2_version.minor) + "." + std::to_string(b2_version.revision);
+    const b2Version& v = b2_version;
+    return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
 }
 
 b2World& Physics2D::world() {
