@@ -57,9 +57,9 @@ void SandboxController::RoutePointer() {
     if (!_drawing) return;
     for (const PointerEvent& e : Input::events()) {
         switch (e.kind) {
-        case PointerEvent::Kind::Press: _drawing->OnMouseDown(); break;
-        case PointerEvent::Kind::Drag: _drawing->OnMouseDrag(); break;
-        case PointerEvent::Kind::Release: _drawing->OnMouseUp(); break;
+        case PointerEvent::Kind::Press: _drawing->OnMouseDown(e.position); break;
+        case PointerEvent::Kind::Drag: _drawing->OnMouseDrag(e.position); break;
+        case PointerEvent::Kind::Release: _drawing->OnMouseUp(e.position); break;
         }
     }
 }

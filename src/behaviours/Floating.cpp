@@ -6,13 +6,13 @@
 #include "platform/scene/GameObject.h"
 
 void Floating::Start() {
-    _itinialPos = transform()->localPosition();
+    _initialPos = transform()->localPosition();
     _time = 0;
 }
 
 void Floating::Update() {
     _time += Time::deltaTime;
-    transform()->SetLocalPosition(_itinialPos + Vec3{0, std::sin(_time * moveSpeed) * moveAmplitude, 0});
+    transform()->SetLocalPosition(_initialPos + Vec3{0, std::sin(_time * moveSpeed) * moveAmplitude, 0});
 }
 
 void Floating::ReadFields(FieldReader& f) {

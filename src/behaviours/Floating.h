@@ -15,6 +15,6 @@ public:
     void ReadFields(FieldReader& f) override;
 
 private:
-    Vec3 _itinialPos;  // local position when first enabled
+    Vec3 _initialPos;  // local position when first enabled
     float _time = 0;   // seconds since then
 };

@@ -13,15 +13,15 @@ void Move::Update() {
     // Without waypoints there is nowhere to go; the object stays as placed.
     if (points.empty()) return;
     Transform* t = transform();
-    currentPosiition = t->position();
-    if ((currentPosiition - targetPos).sqrMagnitude() < accuracy) {
+    const Vec3 currentPosition = t->position();
+    if ((currentPosition - targetPos).sqrMagnitude() < accuracy) {
         indexp = (indexp + 1) % (int)points.size();
         targetPos = points[indexp];
         // The orientation index wraps with the points; a point without its own orientation keeps the last one.
         indexo = (indexo + 1) % (int)points.size();
         if (indexo < (int)orients.size()) targetOr = orients[indexo];
     }
-    t->SetPosition(Vec3::Lerp(currentPosiition, targetPos, kStep));
+    t->SetPosition(Vec3::Lerp(currentPosition, targetPos, kStep));
     t->SetRotation(Quat::Slerp(t->rotation(), Quat::Euler(targetOr), kStep));
 }
 
@@ -29,7 +29,6 @@ void Move::ReadFields(FieldReader& f) {
     f.Read("points", points);
     f.Read("orients", orients);
     f.Read("accuracy", accuracy);
-    f.Read("currentPosiition", currentPosiition);
     f.Read("targetPos", targetPos);
     f.Read("targetOr", targetOr);
     f.Read("indexp", indexp);

@@ -12,7 +12,6 @@ public:
     std::vector<Vec3> orients;  // Euler degrees, one per point
     /// Squared distance (world units²) below which a waypoint counts as reached.
     float accuracy = 0;
-    Vec3 currentPosiition;
     Vec3 targetPos;
     Vec3 targetOr;
     int indexp = 0;

@@ -6,7 +6,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
-#include "platform/runtime/Input.h"
 #include "platform/runtime/Log.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -19,20 +18,22 @@ void DrawCollider::Awake() {
     if (!line || !outline) Log::Error("{}: DrawCollider needs both a line and an outline LineRenderer", gameObject()->name);
 }
 
-void DrawCollider::MouseDown() {
-    const Vec3 p = PositionFromMousePos(Vec3(Input::mousePosition()));
+void DrawCollider::MouseDown(Vec2 pixel) {
+    const Vec3 p = PositionFromMousePos(Vec3(pixel));
     _drawPathMode = true;
     StartDrawPath({p.x, p.y, z}, {p.x, p.y, outlineZ});
 }
 
-void DrawCollider::MouseDrag() {
+void DrawCollider::MouseDrag(Vec2 pixel) {
     if (!_drawPathMode) return;
-    const Vec3 p = PositionFromMousePos(Vec3(Input::mousePosition()));
+    const Vec3 p = PositionFromMousePos(Vec3(pixel));
     DrawPath({p.x, p.y, z}, {p.x, p.y, outlineZ});
 }
 
-void DrawCollider::MouseUp() {
+void DrawCollider::MouseUp(Vec2 pixel) {
     if (!_drawPathMode) return;
+    // The stroke ends where the finger lifted: the release moves the last point there like a drag.
+    MouseDrag(pixel);
     _drawPathMode = false;
     CreateColliderWithPoints();
 }

@@ -27,10 +27,11 @@ public:
     /// Draws the outline; its ribbon and start width are also the solid body's shape.
     LineRenderer* outline = nullptr;
 
-    /// Pointer events; the position comes from the engine's input (pixels), converted with the main camera.
-    void MouseDown();
-    void MouseDrag();
-    void MouseUp();
+    /// Pointer events at their own screen positions (pixels), converted with the main camera. The release
+    /// point ends the stroke.
+    void MouseDown(Vec2 pixel);
+    void MouseDrag(Vec2 pixel);
+    void MouseUp(Vec2 pixel);
 
     void StartDrawPath(Vec3 pos, Vec3 outlinePos);
     void DrawPath(Vec3 pos, Vec3 outlinePos);

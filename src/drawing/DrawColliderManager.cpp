@@ -18,19 +18,19 @@ void DrawColliderManager::Awake() {
     }
 }
 
-void DrawColliderManager::OnMouseDown() {
-    if (_currentLine) _currentLine->MouseDown();
+void DrawColliderManager::OnMouseDown(Vec2 pixel) {
+    if (_currentLine) _currentLine->MouseDown(pixel);
     LastDrawTime = Time::time;
 }
 
-void DrawColliderManager::OnMouseDrag() {
-    if (_currentLine) _currentLine->MouseDrag();
+void DrawColliderManager::OnMouseDrag(Vec2 pixel) {
+    if (_currentLine) _currentLine->MouseDrag(pixel);
     LastDrawTime = Time::time;
 }
 
-void DrawColliderManager::OnMouseUp() {
+void DrawColliderManager::OnMouseUp(Vec2 pixel) {
     if (_currentLine) {
-        _currentLine->MouseUp();
+        _currentLine->MouseUp(pixel);
         OnDrawLineCompleted(_currentLine);
     }
     LastDrawTime = Time::time;

@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+#include "platform/runtime/MathTypes.h"
 #include "platform/scene/Component.h"
 
 class DrawCollider;
@@ -18,9 +19,10 @@ public:
     /// Engine time (seconds) of the last press, drag or release; the level-failed check reads it.
     float LastDrawTime = 0;
 
-    void OnMouseDown();
-    void OnMouseDrag();
-    void OnMouseUp();
+    /// The drawing surface's press, drag and release, each at its own screen position (pixels).
+    void OnMouseDown(Vec2 pixel);
+    void OnMouseDrag(Vec2 pixel);
+    void OnMouseUp(Vec2 pixel);
     /// Clears and deactivates every line, then makes line 0 current and ready.
     void OnAfterLevelLoaded();
     /// Advances to the next line, growing the pool when needed (the argument is not used).

@@ -23,7 +23,6 @@ constexpr float kRotationThreshold = 0.01f;
 
 ChipmunkCollider::ChipmunkCollider(const ChipmunkCollider& o)
     : ComponentOf<ChipmunkCollider>(o),
-      PolygonShapeOptimizerTollerance(o.PolygonShapeOptimizerTollerance),
       DoNotAddColliderShapes(o.DoNotAddColliderShapes),
       showDecomposition(o.showDecomposition) {}
 
@@ -122,7 +121,6 @@ const std::vector<int32_t>& ChipmunkCollider::GetCollidedParticles(int& count) c
 }
 
 void ChipmunkCollider::ReadFields(FieldReader& f) {
-    f.Read("PolygonShapeOptimizerTollerance", PolygonShapeOptimizerTollerance);
     f.Read("DoNotAddColliderShapes", DoNotAddColliderShapes);
     f.Read("showDecomposition", showDecomposition);
 }

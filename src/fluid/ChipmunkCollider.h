@@ -31,10 +31,9 @@ public:
         float radius = 0;
     };
 
-    /// Kept for scene files; the export does not read it.
-    float PolygonShapeOptimizerTollerance = 0;
     /// The owner adds the shapes itself (a drawn line adds segments); nothing is taken from the colliders.
     bool DoNotAddColliderShapes = false;
+    /// Scene files carry it (the authoring tool's decomposition view); the game draws no such view.
     bool showDecomposition = true;
 
     ChipmunkCollider() = default;

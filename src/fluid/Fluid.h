@@ -24,8 +24,6 @@ public:
     std::vector<FluidParticle> particles;        // capacity slots; 0 .. particlesCount-1 in use
     std::vector<ColorF> knownColors{{1, 0, 0, 1}};  // indexed by FluidParticle::color
     int particlesCount = 0;
-    /// The loaded level's root, set by the game controller at each level load.
-    Transform* groundCollisionObject = nullptr;
     /// Euler degrees; its z, negated, is the ground field's rotation.
     Vec3 groundCollisionsRotation;
     std::vector<FluidPair> allPairs;  // see PairArrayLength

@@ -19,7 +19,7 @@ void Crystal::ReadFields(FieldReader& f) {
 
 void Crystal::Start() {
     Collected = false;
-    _itinialPos = transform()->localPosition();
+    _initialPos = transform()->localPosition();
     _time = Random::Range(0.0f, 100.0f);
     _totalParticlesCount = 0;
     _progressRenderer = collectProgress ? collectProgress->GetComponent<SpriteRenderer>() : nullptr;
@@ -28,7 +28,7 @@ void Crystal::Start() {
 void Crystal::Update() {
     Key::KeepUnitWorldScale(transform());
     _time += Time::deltaTime;
-    if (!Collected) transform()->SetLocalPosition(_itinialPos + Fly::BobOffset(_time, moveSpeed, moveAmplitude));
+    if (!Collected) transform()->SetLocalPosition(_initialPos + Fly::BobOffset(_time, moveSpeed, moveAmplitude));
     if (_progressRenderer && toCollectCount > 0)
         _progressRenderer->propertyBlock.SetFloat("_Progress", (float)_totalParticlesCount / (float)toCollectCount);
 }

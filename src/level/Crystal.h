@@ -38,7 +38,7 @@ public:
 
 private:
     int _totalParticlesCount = 0;
-    Vec3 _itinialPos;
+    Vec3 _initialPos;
     float _time = 0;
     SpriteRenderer* _progressRenderer = nullptr;
 };

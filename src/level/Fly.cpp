@@ -43,7 +43,7 @@ void Fly::Awake() {
 
 void Fly::Start() {
     _time = Random::Range(0.0f, 1.0f);
-    _itinialPos = transform()->localPosition();
+    _initialPos = transform()->localPosition();
     _chipmunkCollider = GetComponent<ChipmunkCollider>();
     // A fly collected before its first frame keeps its burst playing.
     if (!_animator || _startCollecting) return;
@@ -57,7 +57,7 @@ void Fly::Start() {
 
 void Fly::Update() {
     _time += Time::deltaTime;
-    transform()->SetLocalPosition(_itinialPos + BobOffset(_time, moveSpeed, moveAmplitude));
+    transform()->SetLocalPosition(_initialPos + BobOffset(_time, moveSpeed, moveAmplitude));
     transform()->SetLocalRotation(Quat{});
     if (_chipmunkCollider) {
         int count = 0;

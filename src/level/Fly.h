@@ -51,7 +51,7 @@ private:
     int _particlesOnThisStep = 0;
     bool _startCollecting = false;
     float _time = 0;
-    Vec3 _itinialPos;
+    Vec3 _initialPos;
     ChipmunkCollider* _chipmunkCollider = nullptr;
     Animator* _animator = nullptr;
     Vec2 _contactSum;

@@ -79,7 +79,6 @@ void Game::Awake() {
     // Unlocks, counts and the current skin come from the saved progress before anything shows a skin.
     const OrvexGameConfig& config = OrvexApp::GameConfig();
     SkinsManager::Instance().OnStart(config.RewardedSkinCounts(), config.use_daily_skins > 0, false);
-    EnableDisableCameraEffect();
     Time::targetFrameRate = 60;
 }
 
@@ -103,13 +102,6 @@ void Game::Start() {
         return;
     }
     LoadLevel(LevelManager::Instance().GetNextLevelToPlay());
-}
-
-void Game::EnableDisableCameraEffect() {
-    // Bloom and the retro-TV look stay off in play. The camera carries none of those effects (the game
-    // ships no bloom or retro-TV pass), so the in-level flags are all there is to clear.
-    _bloomInLevel = false;
-    _mobileBloomInLevel = false;
 }
 
 void Game::ApplySkin(const Skin& skin) { FluidSkinApplier::ApplySkin(skin, fluidQuad, fluidSpritesRenderer); }
@@ -238,14 +230,12 @@ Routine Game::LoadLevelRoutine(LevelInfo level) {
 
 void Game::OnAfterNewLevelLoaded() {
     LoadedLevel = GameObject::FindObjectOfType<LevelObject>();
-    _endLevelCollectableISAdded = false;
     if (drawColliderManager) drawColliderManager->OnAfterLevelLoaded();
     if (CurrentLevelInfo.CoinsLevel) CurrentLevelInfo.QuestLevel = false;
     flies = GameObject::FindObjectsOfType<Fly>();
     coins = GameObject::FindObjectsOfType<Star>();
     hiddenCoins = GameObject::FindObjectsOfType<HiddenCoin>();
     emitters = GameObject::FindObjectsOfType<PointEmitter>();
-    if (fluid) fluid->groundCollisionObject = LoadedLevel ? LoadedLevel->transform() : nullptr;
     InitSpecialColliders();
     if (const Skin* skin = SkinsManager::Instance().CurrentSkin()) ModifySkinIfNeeded(*skin);
     LevelSizeInScreenSpace = {0, 0};

@@ -95,7 +95,6 @@ public:
     void StartEmit();
     void StopEmit();
     void OnBeforeNewLevelLoading();
-    void EnableDisableCameraEffect();
     void ApplySkin(const Skin& skin);
     void ModifySkinIfNeeded(const Skin& skin);
 
@@ -140,12 +139,8 @@ private:
     int _allLayersMask = 0;
     std::vector<std::pair<int, StateListener>> _stateListeners;
     int _nextListenerId = 1;
-    bool _endLevelCollectableISAdded = false;
-    bool _bloomInLevel = false;
-    bool _mobileBloomInLevel = false;
     int _waitingSinceFrame = -1;
     std::string _lastLoadError;
     int _loadsFinished = 0;
-    int _failedLoadsInARow = 0;
     RoutineScheduler::Id _loadRoutine = 0;
 };

@@ -1,5 +1,4 @@
 #include "level/LevelSolution.h"
-#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include "platform/system/Assets.h"
@@ -7,13 +6,6 @@
 #include "platform/system/Files.h"
 
 std::string LevelSolution::PathFor(const std::string& level) { return Assets::Path("levels/" + level + ".solution.json"); }
-
-int LevelSolution::lastInputFrame() const {
-    int last = -1;
-    for (const Stroke& s : strokes)
-        for (const Point& p : s.points) last = std::max(last, p.frame);
-    return last;
-}
 
 bool LevelSolution::Load(const std::string& path, LevelSolution& out, std::string& error) {
     std::string text;
@@ -48,7 +40,9 @@ bool LevelSolution::Load(const std::string& path, LevelSolution& out, std::strin
             if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number_integer())
                 return fail(at, "expected [x, y, frame]");
             const int frame = p[2];
-            if (frame <= previousFrame) return fail(at, "frames must increase from point to point and stroke to stroke");
+            if (frame < 0) return fail(at, "the frame must be 0 or more");
+            // Points of one frame are the events the device gave in that frame, played in file order.
+            if (frame < previousFrame) return fail(at, "frames must not decrease from point to point and stroke to stroke");
             previousFrame = frame;
             stroke.points.push_back({{p[0].get<float>(), p[1].get<float>()}, frame});
         }

@@ -4,8 +4,8 @@
 #include "platform/runtime/MathTypes.h"
 
 /// A recorded way through a level: the strokes as world-space points, each with the level frame it was
-/// drawn on (frame 0 is the frame the level is ready to play). Stored beside the level as
-/// "<level>.solution.json".
+/// drawn on (frame 0 is the frame the level is ready to play). Frames never decrease; points of one frame
+/// are the pointer events of that frame, in order. Stored beside the level as "<level>.solution.json".
 struct LevelSolution {
     struct Point {
         Vec2 position;  // world units
@@ -28,6 +28,4 @@ struct LevelSolution {
     bool Save(const std::string& path, std::string& error) const;
     /// "<assets>/levels/<level>.solution.json".
     static std::string PathFor(const std::string& level);
-    /// The frame of the last point of the last stroke; -1 without strokes.
-    int lastInputFrame() const;
 };

@@ -7,6 +7,7 @@ void SolutionPlayer::Poll(int) {
     Camera* camera = Camera::main();
     if (!game || !camera || game->CurrentState == GameState::LevelIsLoading) return;
     const int frame = game->levelFrame();
+    // Every point due by this frame, in order: points recorded in one frame arrive together, as they did.
     while (!finished()) {
         const LevelSolution::Stroke& stroke = _solution.strokes[_stroke];
         const LevelSolution::Point& p = stroke.points[_point];
@@ -14,14 +15,10 @@ void SolutionPlayer::Poll(int) {
         const Vec3 screen = camera->WorldToScreenPoint({p.position.x, p.position.y, 0});
         const Vec2 pixel{screen.x, screen.y};
         Input::Push({_point == 0 ? PointerEvent::Kind::Press : PointerEvent::Kind::Drag, pixel});
-        Input::SetTouchCount(1);
         if (++_point == stroke.points.size()) {
             Input::Push({PointerEvent::Kind::Release, pixel});
-            Input::SetTouchCount(0);
             _point = 0;
             ++_stroke;
         }
-        // One point per frame: the line reads the pointer once per frame.
-        return;
     }
 }

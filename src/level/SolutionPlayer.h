@@ -3,8 +3,8 @@
 #include "platform/runtime/Input.h"
 
 /// Plays a solution's strokes as pointer input, on the level frames they were recorded on: the press at a
-/// stroke's first point, drags through the rest, the release at its last point. World points become
-/// screen pixels through the main camera of the frame they are delivered on.
+/// stroke's first point, drags through the rest, the release at its last point (in the same frame). World
+/// points become screen pixels through the main camera of the frame they are delivered on.
 class SolutionPlayer : public InputSource {
 public:
     explicit SolutionPlayer(const LevelSolution& solution) : _solution(solution) {}

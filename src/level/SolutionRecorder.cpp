@@ -40,20 +40,22 @@ void SolutionRecorder::Record(const PointerEvent& e) {
     Camera* camera = Camera::main();
     if (!game || !camera) return;
     StartAttemptIfNew();
-    const int frame = game->levelFrame();
     if (e.kind == PointerEvent::Kind::Press) {
         _attempt.strokes.push_back({});
         _drawing = true;
     }
-    // One point a frame, as the line takes the pointer once a frame.
-    if (_drawing && frame > _attempt.lastInputFrame()) {
+    // Every event with its own point, several in a frame when the device gave several, so the stroke
+    // replays as it was drawn, the release point included.
+    if (_drawing) {
         const Vec3 w = camera->ScreenToWorldPoint({e.position.x, e.position.y, 0});
-        _attempt.strokes.back().points.push_back({{w.x, w.y}, frame});
+        const LevelSolution::Point point{{w.x, w.y}, game->levelFrame()};
+        std::vector<LevelSolution::Point>& points = _attempt.strokes.back().points;
+        // A release where the last drag left the pointer adds nothing: the replay releases at the last point.
+        const bool repeats = e.kind == PointerEvent::Kind::Release && !points.empty() &&
+                             points.back().frame == point.frame && points.back().position == point.position;
+        if (!repeats) points.push_back(point);
     }
-    if (e.kind == PointerEvent::Kind::Release) {
-        _drawing = false;
-        if (!_attempt.strokes.empty() && _attempt.strokes.back().points.empty()) _attempt.strokes.pop_back();
-    }
+    if (e.kind == PointerEvent::Kind::Release) _drawing = false;
 }
 
 bool SolutionRecorder::Save() {

@@ -43,7 +43,7 @@ void Star::Start() {
     }
     Collected = false;
     _turn = Random::Range(0.0f, 180.0f);
-    _itinialPos = transform()->localPosition();
+    _initialPos = transform()->localPosition();
     _time = Random::Range(0.0f, 100.0f);
 }
 
@@ -51,7 +51,7 @@ void Star::Update() {
     _turn += rotationSpeed * Time::deltaTime;
     _time += Time::deltaTime;
     transform()->SetLocalEulerAngles({0, _turn, 0});
-    transform()->SetLocalPosition(_itinialPos + Fly::BobOffset(_time, moveSpeed, moveAmplitude));
+    transform()->SetLocalPosition(_initialPos + Fly::BobOffset(_time, moveSpeed, moveAmplitude));
 }
 
 void Star::OnStartSpecialCollisions() {

@@ -32,7 +32,7 @@ public:
 private:
     int _colorParticlesOnThisStep = 0;
     int _otherParticlesCountOnThisStep = 0;
-    Vec3 _itinialPos;
+    Vec3 _initialPos;
     float _time = 0;
     float _turn = 0;  // degrees about the vertical axis
 };

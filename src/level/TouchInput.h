@@ -8,16 +8,17 @@
 /// or more fingers down nothing is forwarded (a pinch must not draw).
 class TouchInput : public ComponentOf<TouchInput> {
 public:
-    /// Whether an event is taken: always in the editor; else with exactly one touch down, or none left
-    /// after a release (the lifted finger is no longer counted).
-    static bool Accepts(PointerEvent::Kind kind, int touchCount, bool editor);
+    /// Whether an event is taken: always in the editor; else when exactly one finger was on the screen
+    /// as it happened (a release counts the finger it lifts).
+    static bool Accepts(const PointerEvent& e, bool editor);
 
     void OnEnable() override;
     void OnDisable() override;
     /// One pointer event of the drawing surface.
     void Handle(const PointerEvent& e);
 
-    void OnPointerDown();
-    void OnDrag();
-    void OnPointerUp();
+    /// At the event's own screen position (pixels).
+    void OnPointerDown(Vec2 pixel);
+    void OnDrag(Vec2 pixel);
+    void OnPointerUp(Vec2 pixel);
 };

@@ -30,14 +30,12 @@ struct Skin {
     ColorF fluidColor{0, 0, 0, 0};
     std::shared_ptr<Sprite> skinIcon;
     FluidRenderType renderType = FluidRenderType::Quad;
-    float fluidH = 0;  // carried, read by nothing
     /// Its texture becomes the sprite material's main texture.
     std::shared_ptr<Sprite> fluidSprite;
     /// Palette of the sprite colouring modes; entry 0 also gives the saturation and value of the hue modes.
     std::vector<ColorF> spriteColors;
     bool lerpSpriteColorsByX = false;
     bool useOneRandomColor = false;
-    bool rainbowSprites = false;  // carried, read by nothing
     bool radialColors = false;
     bool neigboursCountColor = false;
     int neigboursHueMultiplicator = 5;  ///< hue degrees per neighbour (or per unit of speed)

@@ -29,12 +29,10 @@ public:
         s.skinIcon = ReadSprite(f, "skinIcon", kIconPixels);
         f.ReadEnum("renderType", s.renderType,
                    {{"Quad", FluidRenderType::Quad}, {"Sprites", FluidRenderType::Sprites}, {"Both", FluidRenderType::Both}});
-        f.Read("fluidH", s.fluidH);
         s.fluidSprite = ReadSprite(f, "fluidSprite", kSpritePixels);
         f.Read("spriteColors", s.spriteColors);
         f.Read("lerpSpriteColorsByX", s.lerpSpriteColorsByX);
         f.Read("useOneRandomColor", s.useOneRandomColor);
-        f.Read("rainbowSprites", s.rainbowSprites);
         f.Read("radialColors", s.radialColors);
         f.Read("neigboursCountColor", s.neigboursCountColor);
         f.Read("neigboursHueMultiplicator", s.neigboursHueMultiplicator);

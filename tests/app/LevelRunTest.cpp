@@ -48,7 +48,8 @@ TEST(LevelSolutionTest, SavedSolutionReadsBackAndBadFilesNameTheField) {
     s.level = "popart_n_003";
     s.frames = 700;
     s.solvedFrame = 321;
-    s.strokes = {{{{{-10.25f, 5}, 3}, {{20, -40.5f}, 4}}}, {{{{0, 0}, 9}}}};
+    // The second stroke is pressed in the frame the first one is released in, as a quick second tap is.
+    s.strokes = {{{{{-10.25f, 5}, 3}, {{20, -40.5f}, 4}}}, {{{{0, 0}, 4}, {{3, 0}, 4}}}};
     std::string error;
     const std::string path = (folder.dir() / "a.solution.json").string();
     ASSERT_TRUE(s.Save(path, error)) << error;
@@ -60,12 +61,15 @@ TEST(LevelSolutionTest, SavedSolutionReadsBackAndBadFilesNameTheField) {
     ASSERT_EQ(back.strokes.size(), 2u);
     EXPECT_NEAR(back.strokes[0].points[0].position.x, -10.2f, 0.06f) << "a tenth of a unit is kept";
     EXPECT_EQ(back.strokes[0].points[1].frame, 4);
+    EXPECT_EQ(back.strokes[1].points[1].frame, 4);
 
     struct Case {
         const char* text;
         const char* field;
     } cases[] = {
-        {R"({"strokes": [[[0, 0, 5], [1, 1, 5]]]})", "strokes[0][1]"},
+        {R"({"strokes": [[[0, 0, 5], [1, 1, 4]]]})", "strokes[0][1]"},
+        {R"({"strokes": [[[0, 0, 5]], [[1, 1, 5]], [[2, 2, 3]]]})", "strokes[2][0]"},
+        {R"({"strokes": [[[0, 0, -1]]]})", "strokes[0][0]"},
         {R"({"strokes": [[[0, 0]]]})", "strokes[0][0]"},
         {R"({"frames": "many", "strokes": []})", "frames"},
         {R"({"level": 3})", "level"},

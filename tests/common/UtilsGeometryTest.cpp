@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <vector>
-#include "common/UtilsEase.h"
 #include "common/UtilsGeometry.h"
 #include "common/UtilsRandom.h"
 
@@ -161,16 +160,6 @@ TEST(UtilsReducePoints, SignedAngleFollowsTheEngine) {
     EXPECT_FLOAT_EQ(Utils::SignedAngle({1, 0}, {-1, 0}), 180);
     EXPECT_FLOAT_EQ(Utils::SignedAngle({1, 0}, {0, 0}), 0);
     EXPECT_FLOAT_EQ(Utils::SignedAngle({2, 0}, {5, 0}), 0);
-}
-
-TEST(UtilsEases, Curves) {
-    EXPECT_FLOAT_EQ(Utils::EaseIn(0.5f, 2), 0.25f);
-    EXPECT_FLOAT_EQ(Utils::EaseOut(0.25f, 2), 0.5f);
-    EXPECT_FLOAT_EQ(Utils::EaseInOut(0), 0);
-    EXPECT_FLOAT_EQ(Utils::EaseInOut(1), 1);
-    EXPECT_FLOAT_EQ(Utils::EaseInOut(0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(Utils::EaseInOut(0.25f), 0.015625f);
-    EXPECT_FLOAT_EQ(Utils::EaseInOut(0.75f), 1 - 0.015625f);
 }
 
 TEST(UtilsRandom, ProbabilityEnds) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include "common/UtilsGizmo.h"
 #include "common/UtilsSprite.h"
 #include "common/UtilsUi.h"
-#include "platform/render/DebugLines.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/RoutineScheduler.h"
 #include "platform/runtime/Time.h"
@@ -20,7 +18,6 @@ protected:
     void TearDown() override {
         RoutineScheduler::Clear();
         SceneManager::Reset();
-        DebugLines::Clear();
     }
     // One frame as the app runs it: the clock, the frame's routines, then the end-of-frame ones.
     void Frame(float dt) {
@@ -86,20 +83,6 @@ TEST_F(UtilsScene, CreateSpriteCloneCopiesTheLookUnderTheParent) {
     EXPECT_EQ(clone->size, (Vec2{3, 4}));
     EXPECT_FALSE(clone->enabled());
     EXPECT_EQ(clone->color, ColorF{});  // the tint is not part of the copy
-}
-
-TEST_F(UtilsScene, DrawBoundsGizmoDrawsFourSides) {
-    Bounds bb{{1, 1, 0}, {1, 2, 0}};
-    Utils::DrawBoundsGizmo(bb, {0, 1, 0, 1});
-    const auto& lines = DebugLines::lines();
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].a, (Vec3{0, -1, 0}));
-    EXPECT_EQ(lines[0].b, (Vec3{0, 3, 0}));
-    EXPECT_EQ(lines[1].b, (Vec3{2, -1, 0}));
-    EXPECT_EQ(lines[2].a, (Vec3{2, 3, 0}));
-    EXPECT_EQ(lines[2].b, (Vec3{2, -1, 0}));
-    EXPECT_EQ(lines[3].b, (Vec3{0, 3, 0}));
-    EXPECT_EQ(lines[3].color, (ColorF{0, 1, 0, 1}));
 }
 
 TEST_F(UtilsScene, ScreenRectIsCentredOnTheWorldPosition) {

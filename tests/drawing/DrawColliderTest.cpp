@@ -192,8 +192,8 @@ TEST_F(DrawColliderTest, PointerEventsStampTheDrawTimeEvenWithoutACurrentLine) {
     broken->OnAfterLevelLoaded();
     EXPECT_EQ(broken->currentLine(), nullptr);
     Frames(5);
-    broken->OnMouseDown();
-    broken->OnMouseUp();
+    broken->OnMouseDown({0, 0});
+    broken->OnMouseUp({0, 0});
     EXPECT_FLOAT_EQ(broken->LastDrawTime, Time::time);
 }
 

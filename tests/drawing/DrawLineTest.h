@@ -47,12 +47,11 @@ protected:
 
     /// One pointer event at a world point, seen by the manager as the drawing surface forwards it.
     void Pointer(PointerEvent::Kind kind, Vec2 world) {
-        Input::BeginFrame();
-        Input::Push({kind, Screen(world)});
+        const Vec2 pixel = Screen(world);
         switch (kind) {
-        case PointerEvent::Kind::Press: manager->OnMouseDown(); break;
-        case PointerEvent::Kind::Drag: manager->OnMouseDrag(); break;
-        case PointerEvent::Kind::Release: manager->OnMouseUp(); break;
+        case PointerEvent::Kind::Press: manager->OnMouseDown(pixel); break;
+        case PointerEvent::Kind::Drag: manager->OnMouseDrag(pixel); break;
+        case PointerEvent::Kind::Release: manager->OnMouseUp(pixel); break;
         }
     }
 

@@ -20,9 +20,9 @@ public:
     void Update() override {
         for (const PointerEvent& e : Input::events()) {
             switch (e.kind) {
-            case PointerEvent::Kind::Press: manager->OnMouseDown(); break;
-            case PointerEvent::Kind::Drag: manager->OnMouseDrag(); break;
-            case PointerEvent::Kind::Release: manager->OnMouseUp(); break;
+            case PointerEvent::Kind::Press: manager->OnMouseDown(e.position); break;
+            case PointerEvent::Kind::Drag: manager->OnMouseDrag(e.position); break;
+            case PointerEvent::Kind::Release: manager->OnMouseUp(e.position); break;
             }
         }
     }

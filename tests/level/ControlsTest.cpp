@@ -41,15 +41,15 @@ TEST(TouchInputTest, OnlyASingleFingerDraws) {
     using K = PointerEvent::Kind;
     struct Case {
         K kind;
-        int touches;
+        int touches;  // fingers on the screen as the event happened, a lifting one included
         bool editor, accepted;
     } cases[] = {
-        {K::Press, 1, false, true},   {K::Drag, 1, false, true},    {K::Release, 0, false, true},
+        {K::Press, 1, false, true},   {K::Drag, 1, false, true},    {K::Release, 1, false, true},
         {K::Press, 2, false, false},  {K::Drag, 2, false, false},   {K::Release, 2, false, false},
         {K::Press, 0, false, false},  {K::Press, 3, true, true},    {K::Drag, 2, true, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TouchInput::Accepts(c.kind, c.touches, c.editor), c.accepted)
+        EXPECT_EQ(TouchInput::Accepts({c.kind, {}, c.touches}, c.editor), c.accepted)
             << (int)c.kind << " with " << c.touches << (c.editor ? " in the editor" : "");
 }
 

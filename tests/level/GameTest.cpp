@@ -39,10 +39,10 @@ TEST_F(GameSceneTest, StateChangesRaiseTheirEventOnceUnlessForced) {
 
     // A press on the drawing surface starts play, also after a failure.
     TouchInput touch;
-    touch.OnPointerDown();
+    touch.OnPointerDown({0, 0});
     EXPECT_EQ(game->CurrentState, GameState::LevelIsPlaying);
     game->ChangeGameState(GameState::LevelFailed);
-    touch.OnPointerDown();
+    touch.OnPointerDown({0, 0});
     EXPECT_EQ(game->CurrentState, GameState::LevelIsPlaying);
     EXPECT_EQ(seen, (std::vector<GameState>{GameState::LevelIsWaiting, GameState::LevelIsPlaying, GameState::LevelFailed,
                                             GameState::LevelIsPlaying}));

@@ -5,8 +5,5 @@
 /// code (see KitSettings).
 struct KitConfig {
     std::string appKey;
-    std::string bannerAdUnitId;
-    std::string interstitialAdUnitId;
-    std::string rewardedAdUnitId;
     std::string attributionApiKey;  ///< 32 upper-case letters and digits
 };

@@ -70,5 +70,4 @@ private:
     static inline std::vector<Rigidbody2D*> _bodies;
     // Query scratch, grown once and reused.
     static inline std::vector<Collider2D*> _hits;
-    static inline unsigned _queryStamp = 0;
 };

@@ -3,11 +3,15 @@
 #include "platform/runtime/KeyCode.h"
 #include "platform/runtime/MathTypes.h"
 
-/// One pointer change; positions are pixels from the lower-left corner of the screen.
+/// One pointer change, as the device reported it.
 struct PointerEvent {
     enum class Kind { Press, Drag, Release };
     Kind kind = Kind::Press;
+    /// Pixels from the lower-left corner of the screen, where this event happened.
     Vec2 position;
+    /// Fingers on the screen when this event happened, a lifting finger still counted (a mouse is always
+    /// one finger).
+    int touchCount = 1;
 };
 
 /// A replacement for the device in headless runs: asked once per frame, before anything else runs.
@@ -18,15 +22,10 @@ public:
     virtual void Poll(int frame) = 0;
 };
 
-/// Pointer (mouse or first touch) and key state of the current frame.
+/// The current frame's pointer events and key presses. There is deliberately no "pointer position" here:
+/// a frame may bring several events, and each consumer takes every one of them with its own position.
 class Input {
 public:
-    static bool GetMouseButtonDown(int button = 0) { return button == 0 && _pressedThisFrame; }
-    static bool GetMouseButton(int button = 0) { return button == 0 && _down; }
-    static bool GetMouseButtonUp(int button = 0) { return button == 0 && _releasedThisFrame; }
-    /// Pixels from the lower-left corner.
-    static Vec2 mousePosition() { return _position; }
-    static int touchCount() { return _touchCount; }
     /// This frame's pointer events in arrival order.
     static const std::vector<PointerEvent>& events() { return _events; }
     /// Whether the key went down this frame.
@@ -34,15 +33,11 @@ public:
 
     // Fed by the frame loop (device or InputSource).
     static void BeginFrame();
-    static void Push(const PointerEvent& e);
+    static void Push(const PointerEvent& e) { _events.push_back(e); }
     static void PushKey(KeyCode key) { _keys.push_back(key); }
-    static void SetTouchCount(int n) { _touchCount = n; }
-    static void Reset();
+    static void Reset() { BeginFrame(); }
 
 private:
-    static inline bool _down = false, _pressedThisFrame = false, _releasedThisFrame = false;
-    static inline Vec2 _position;
-    static inline int _touchCount = 0;
     static inline std::vector<PointerEvent> _events;
     static inline std::vector<KeyCode> _keys;
 };

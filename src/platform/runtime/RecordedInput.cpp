@@ -7,9 +7,5 @@ RecordedInput::RecordedInput(std::vector<Event> events) : _events(std::move(even
 
 void RecordedInput::Poll(int frame) {
     // Events of frames already passed still arrive (a replay started late), in order.
-    while (_next < _events.size() && _events[_next].frame <= frame) {
-        const PointerEvent& e = _events[_next++].pointer;
-        Input::Push(e);
-        Input::SetTouchCount(e.kind == PointerEvent::Kind::Release ? 0 : 1);
-    }
+    while (_next < _events.size() && _events[_next].frame <= frame) Input::Push(_events[_next++].pointer);
 }

@@ -1,5 +1,6 @@
 #include "platform/runtime/Window.h"
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Screen.h"
@@ -114,8 +115,7 @@ bool Window::PollEvents(const std::function<void(bool)>& onPause) {
             PointerEvent::Kind kind = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Press
                                       : e.type == SDL_MOUSEBUTTONUP ? PointerEvent::Kind::Release
                                                                      : PointerEvent::Kind::Drag;
-            Input::Push({kind, {x * sx, (float)dh - y * sy}});
-            Input::SetTouchCount(kind == PointerEvent::Kind::Release ? 0 : 1);
+            Input::Push({kind, {x * sx, (float)dh - y * sy}, 1});
             break;
         }
         case SDL_FINGERDOWN:
@@ -124,8 +124,12 @@ bool Window::PollEvents(const std::function<void(bool)>& onPause) {
             PointerEvent::Kind kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Press
                                       : e.type == SDL_FINGERUP ? PointerEvent::Kind::Release
                                                                : PointerEvent::Kind::Drag;
-            Input::Push({kind, {e.tfinger.x * Screen::width, (1 - e.tfinger.y) * Screen::height}});
-            Input::SetTouchCount(SDL_GetNumTouchFingers(e.tfinger.touchId));
+            // Counted here, event by event: SDL's own finger count is the state after everything queued.
+            auto held = std::find(_fingers.begin(), _fingers.end(), (int64_t)e.tfinger.fingerId);
+            if (kind == PointerEvent::Kind::Press && held == _fingers.end()) _fingers.push_back(e.tfinger.fingerId);
+            const int touchCount = std::max<int>((int)_fingers.size(), 1);
+            if (kind == PointerEvent::Kind::Release && held != _fingers.end()) _fingers.erase(held);
+            Input::Push({kind, {e.tfinger.x * Screen::width, (1 - e.tfinger.y) * Screen::height}, touchCount});
             break;
         }
         case SDL_KEYDOWN:

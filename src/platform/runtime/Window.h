@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 /// An SDL window with an OpenGL ES 3.0 context. With the offscreen driver the same code gives an EGL
 /// context and no visible window, so headless rendering runs the window's path.
@@ -20,9 +21,10 @@ public:
     std::string RendererName() const;
     /// The SDL library linked at run time ("2.26.5"), which may be newer than the one built against.
     static std::string SdlVersion();
-    /// Takes the window system's pending events: pointer, touch and key events go to Input, a resize to
-    /// Screen, focus changes to `onPause` (true when the window loses focus or is minimised). False when
-    /// the player asked to close the window.
+    /// Takes the window system's pending events: pointer, touch and key events go to Input (in order, each
+    /// pointer event with its own position and finger count), a resize to Screen, focus changes to
+    /// `onPause` (true when the window loses focus or is minimised). False when the player asked to close
+    /// the window.
     bool PollEvents(const std::function<void(bool)>& onPause);
 
     /// Moves on whenever a GL context is made or destroyed: GPU objects made under an older value
@@ -33,5 +35,6 @@ public:
 private:
     void* _window = nullptr;
     void* _context = nullptr;
+    std::vector<int64_t> _fingers;  // touch fingers on the screen
     static inline uint64_t _contextGeneration = 0;
 };

@@ -23,6 +23,7 @@ struct Gesture {
     Target press, drag;
     bool dragging = false;
     PointerEventData data;
+    int touchCount = 1;  // as the gesture's last event had it
 };
 
 struct State {
@@ -111,11 +112,13 @@ void EventSystem::Process(const PointerEvent& e) {
     State& s = S();
     Gesture& g = s.gesture;
     if (e.kind == PointerEvent::Kind::Press) {
-        // A press while one is held (a lost release): end the old gesture first.
-        if (g.owner != Gesture::Owner::None) Process({PointerEvent::Kind::Release, g.data.position});
+        // A press while one is held (a lost release, a second finger): end the old gesture first, where
+        // its pointer last was.
+        if (g.owner != Gesture::Owner::None) Process({PointerEvent::Kind::Release, g.data.position, g.touchCount});
         g = {};
         g.data.position = g.data.pressPosition = e.position;
         g.data.pressTime = g.data.time = Time::time;
+        g.touchCount = e.touchCount;
         Graphic* hit = Raycast(e.position);
         if (!hit) {
             g.owner = Gesture::Owner::World;
@@ -128,14 +131,15 @@ void EventSystem::Process(const PointerEvent& e) {
         return;
     }
     if (g.owner == Gesture::Owner::None) return;
+    g.data.delta = e.position - g.data.position;
+    g.data.position = e.position;
+    g.data.time = Time::time;
+    g.touchCount = e.touchCount;
     if (g.owner == Gesture::Owner::World) {
         if (s.world) s.world(e);
         if (e.kind == PointerEvent::Kind::Release) g = {};
         return;
     }
-    g.data.delta = e.position - g.data.position;
-    g.data.position = e.position;
-    g.data.time = Time::time;
     if (e.kind == PointerEvent::Kind::Drag) {
         if (!g.dragging && g.drag.alive() && (e.position - g.data.pressPosition).magnitude() >= kDragThreshold) {
             g.dragging = g.data.dragging = true;

@@ -119,7 +119,7 @@ TEST_F(LocalKitTest, KeysComeFromSettingsOrTheEnvironmentAndAreNeverLogged) {
     ::unsetenv("POURLINE_ATTRIBUTION_KEY");
     EXPECT_EQ(s.attributionApiKey, "ENVKEY");
     LocalKit kit(Paths(), s);
-    kit.Start({s.appKey, "", "", "", s.attributionApiKey});
+    kit.Start({s.appKey, s.attributionApiKey});
     EXPECT_EQ(_log.find("abcdefg"), std::string::npos) << _log;
     EXPECT_EQ(_log.find("ENVKEY"), std::string::npos) << _log;
 }

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 #include "../EngineTest.h"
@@ -118,4 +119,39 @@ TEST_F(WindowTest, KeyEventsArriveAsTheEnginesKeysAndClosingEndsTheRun) {
     EXPECT_TRUE(App::Instance().quitRequested());
     EXPECT_EQ(App::Instance().Run(), 0);
     EXPECT_EQ(frames, 1) << "a closed window runs no more frames";
+}
+
+TEST_F(WindowTest, PointerEventsKeepTheirOwnPositionsAndFingerCounts) {
+    if (!OpenOffscreen({})) GTEST_SKIP() << "no GL context here";
+    auto mouse = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y, e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT;
+        }
+        return e;
+    };
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x, e.tfinger.y = y;
+        return e;
+    };
+    // One frame's worth of queued events, as a fast hand gives them: each keeps where it happened.
+    Input::BeginFrame();
+    for (SDL_Event e : {mouse(SDL_MOUSEBUTTONDOWN, 2, 30), mouse(SDL_MOUSEMOTION, 8, 30), mouse(SDL_MOUSEMOTION, 14, 28),
+                        mouse(SDL_MOUSEBUTTONUP, 20, 26), finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f),
+                        finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f), finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f),
+                        finger(SDL_FINGERUP, 2, 0.75f, 0.5f), finger(SDL_FINGERUP, 1, 0.5f, 0.25f)})
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    EXPECT_TRUE(App::Instance().window()->PollEvents([](bool) {}));
+    std::vector<std::string> seen;
+    for (const PointerEvent& e : Input::events())
+        seen.push_back(fmt::format("{}{},{}/{}", "pdr"[(int)e.kind], e.position.x, e.position.y, e.touchCount));
+    // Pixels from the lower-left corner of the 32 x 32 drawable; a lifting finger is still counted.
+    EXPECT_EQ(seen, (std::vector<std::string>{"p2,2/1", "d8,2/1", "d14,4/1", "r20,6/1", "p8,16/1", "p24,16/2", "d16,16/2",
+                                              "r24,16/2", "r16,24/1"}));
 }

@@ -32,24 +32,21 @@ TEST_F(EngineTest, FramePhasesRunInTheDocumentedOrder) {
     g_order = nullptr;
 }
 
-TEST_F(EngineTest, RecordedInputDeliversEachEventOnItsFrame) {
+TEST_F(EngineTest, RecordedInputDeliversEachEventOnItsFrameWithItsOwnPoint) {
     RecordedInput replay({{2, {PointerEvent::Kind::Press, {10, 20}}},
                           {3, {PointerEvent::Kind::Drag, {15, 25}}},
-                          {3, {PointerEvent::Kind::Drag, {18, 30}}},
+                          {3, {PointerEvent::Kind::Drag, {18, 30}, 2}},
                           {5, {PointerEvent::Kind::Release, {18, 30}}}});
     App::Instance().SetInputSource(&replay);
     std::vector<std::string> seen;
     App::Instance().AddHook(FramePhase::Update, [&] {
         std::string s = std::to_string(Time::frameCount) + ":";
-        if (Input::GetMouseButtonDown()) s += "down";
-        if (Input::GetMouseButton()) s += "held";
-        if (Input::GetMouseButtonUp()) s += "up";
-        s += '@';
-        s += std::to_string((int)Input::mousePosition().x) + "," + std::to_string(Input::touchCount());
+        for (const PointerEvent& e : Input::events())
+            s += fmt::format(" {}{},{}/{}", "pdr"[(int)e.kind], e.position.x, e.position.y, e.touchCount);
         seen.push_back(s);
     });
     Frames(5);
     App::Instance().SetInputSource(nullptr);
-    EXPECT_EQ(seen, (std::vector<std::string>{"1:@0,0", "2:downheld@10,1", "3:held@18,1", "4:held@18,1", "5:up@18,0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:", "2: p10,20/1", "3: d15,25/1 d18,30/2", "4:", "5: r18,30/1"}));
     EXPECT_TRUE(replay.finished());
 }

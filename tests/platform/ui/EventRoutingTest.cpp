@@ -128,3 +128,39 @@ TEST_F(EventRoutingTest, AButtonDestroyedWhileHeldEndsItsGestureQuietly) {
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(world.empty());
 }
+
+TEST_F(EventRoutingTest, EventsOfOneFrameAreRoutedInOrderEachAtItsOwnPosition) {
+    Canvas* canvas = MakeCanvas();
+    int clicks = 0;
+    MakeButton(canvas, "Button", {0, 0}, {200, 200}, clicks);
+    std::vector<Vec2> worldAt;
+    EventSystem::SetWorldHandler([&](const PointerEvent& e) {
+        world.push_back(e.kind);
+        worldAt.push_back(e.position);
+    });
+    // Each frame's events come from a source, as a window hands over what queued since the last frame.
+    struct Source : InputSource {
+        std::vector<PointerEvent> next;
+        void Poll(int) override {
+            for (const PointerEvent& e : next) Input::Push(e);
+            next.clear();
+        }
+    } source;
+    App::Instance().SetInputSource(&source);
+
+    source.next = {{Kind::Press, {270, 480}}, {Kind::Release, {270, 480}}};
+    Frames(1);
+    EXPECT_EQ(clicks, 1) << "a tap within one frame clicks";
+    source.next = {{Kind::Press, {270, 480}}, {Kind::Release, {270, 800}}};
+    Frames(1);
+    EXPECT_EQ(clicks, 1) << "the release is judged where it happened, not where the press was";
+
+    source.next = {{Kind::Press, {20, 20}}, {Kind::Drag, {30, 20}}, {Kind::Drag, {40, 25}}};
+    Frames(1);
+    // A press while that gesture is held (a second finger) ends it where its pointer last was.
+    source.next = {{Kind::Press, {500, 20}}, {Kind::Release, {500, 20}}};
+    Frames(1);
+    App::Instance().SetInputSource(nullptr);
+    EXPECT_EQ(world, (std::vector<Kind>{Kind::Press, Kind::Drag, Kind::Drag, Kind::Release, Kind::Press, Kind::Release}));
+    EXPECT_EQ(worldAt, (std::vector<Vec2>{{20, 20}, {30, 20}, {40, 25}, {40, 25}, {500, 20}, {500, 20}}));
+}
