@@ -55,8 +55,8 @@ void AdvertCard::Refresh() {
         _close->gameObject()->SetActive(left <= 0);
     } else {
         float left = kRewardedCountdown - _elapsed;
-        _status->text = left > 0 ? fmt::format("Reward in {}\nClose now to skip it", (int)std::ceil(left - 1e-4f)) : "Reward earned!";
-        _close->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text = left > 0 ? "Skip" : "Collect";
+        _status->text = left > 0 ? fmt::format("Reward in {} s\nClosing now gives no reward", (int)std::ceil(left - 1e-4f))
+                                 : "Reward earned!\nClose to collect it";
     }
 }
 
