@@ -51,11 +51,11 @@ void AdvertCard::Refresh() {
     if (!_status) return;
     if (_kind == Kind::Interstitial) {
         float left = kInterstitialCloseAfter - _elapsed;
-        _status->text = left > 0 ? fmt::format("You can close this in {}", (int)std::ceil(left - 1e-4f)) : "Thanks for watching";
+        _status->text = left > 0 ? fmt::format("You can close this in {} s", (int)std::ceil(left - 1e-4f)) : "Thanks for watching";
         _close->gameObject()->SetActive(left <= 0);
     } else {
         float left = kRewardedCountdown - _elapsed;
-        _status->text = left > 0 ? fmt::format("Reward in {} s\nClosing now gives no reward", (int)std::ceil(left - 1e-4f))
+        _status->text = left > 0 ? fmt::format("Reward in {} s\nClose now: no reward", (int)std::ceil(left - 1e-4f))
                                  : "Reward earned!\nClose to collect it";
     }
 }
