@@ -146,8 +146,7 @@ void Game::ChangeGameState(GameState newState, bool force, bool) {
     case GameState::LevelCompleted:
         OrvexApp::Kit().LevelCompleted(CurrentLevelInfo.numberInGame, 0);
         LevelManager::Instance().LevelCompleted(CurrentLevelInfo);
-        StartRoutine(CompleteLevelAnimation(
-            LevelCoins::Earned(LevelCoins::CollectedItems(coins, hiddenCoins), CurrentLevelInfo.CoinsLevel, OrvexApp::GameConfig())));
+        StartRoutine(CompleteLevelAnimation(LevelCoins::Earned(*this)));
         if (hud && hud->levelUI) hud->levelUI->OnBeginCompleteLevelAnimation();
         SoundEvents::Instance().Play(SoundEvent::LevelCompleted);
         break;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+class Game;
 class HiddenCoin;
 class Star;
 struct OrvexGameConfig;
@@ -13,6 +14,8 @@ public:
     /// Never negative, whatever the remote values say.
     static int Earned(int coinItemsCollected, bool coinsLevel, const OrvexGameConfig& config);
     static int CollectedItems(const std::vector<Star*>& coins, const std::vector<HiddenCoin*>& hiddenCoins);
+    /// What the level the controller is playing has paid so far, with the current remote values.
+    static int Earned(const Game& game);
 
     /// The most one level pays, so that remote values cannot overflow the balance.
     static constexpr int kMaxCoins = 1000000;
