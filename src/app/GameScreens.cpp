@@ -94,6 +94,7 @@ std::vector<ScreenHost::Level> GameScreens::Levels() const {
         l.gift = manager.IsGiftLevel(names[i]) && !l.completed && !l.quest;
         l.current = names[i] == current;
         l.locked = !Game::UnlockedBuild && i > 0 && !manager.WasCompleted(names[i - 1]);
+        l.available = manager.IsAvailable(names[i]);
         levels.push_back(l);
     }
     return levels;

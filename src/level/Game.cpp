@@ -9,6 +9,7 @@
 #include "level/Haptic.h"
 #include "level/HiddenCoin.h"
 #include "level/ISpecialFluidCollider.h"
+#include "level/LevelCoins.h"
 #include "level/LevelManager.h"
 #include "level/LevelObject.h"
 #include "level/LevelUI.h"
@@ -137,7 +138,7 @@ void Game::ChangeGameState(GameState newState, bool force, bool) {
     case GameState::LevelCompleted:
         OrvexApp::Kit().LevelCompleted(CurrentLevelInfo.numberInGame, 0);
         LevelManager::Instance().LevelCompleted(CurrentLevelInfo);
-        StartRoutine(CompleteLevelAnimation(0));
+        StartRoutine(CompleteLevelAnimation(LevelCoins::Earned(*this)));
         if (hud && hud->levelUI) hud->levelUI->OnBeginCompleteLevelAnimation();
         SoundEvents::Instance().Play(SoundEvent::LevelCompleted);
         break;

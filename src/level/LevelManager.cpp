@@ -99,13 +99,18 @@ std::string LevelManager::FindNextUnskippedLevel(const std::string& lastLevel, i
     int i = FindLevelIndex(lastLevel);
     if (i == -1) i = ((LastCompletedLevelIndex() % count) + count) % count;
     const int start = i;
+    int missing = 0;
     for (int tried = 0; tried < count; ++tried) {
         i = (i + 1) % count;
         const std::string& candidate = Levels()[i];
-        if (!ShouldSkipLevel(candidate, skip) && IsAvailable(candidate)) {
-            index = i;
-            return candidate;
+        if (ShouldSkipLevel(candidate, skip)) continue;
+        if (!IsAvailable(candidate)) {
+            ++missing;
+            continue;
         }
+        if (missing > 0) Log::Debug("levels: on to {}, past {} catalogue levels this build cannot play", candidate, missing);
+        index = i;
+        return candidate;
     }
     index = (start + 1) % count;
     Log::Error("levels: every level is skipped or missing; playing {} anyway", Levels()[index]);
@@ -139,11 +144,8 @@ LevelInfo LevelManager::CreateLevelInfoForEditorLevel(const std::string& name) {
 
 void LevelManager::MarkUnavailable(const std::string& name) { _unavailable.insert(name); }
 
-bool LevelManager::IsAvailable(const std::string& name) {
-    const bool available = !_unavailable.count(name) && (!_isAvailable || _isAvailable(name));
-    if (!available && _reportedUnavailable.insert(name).second)
-        Log::Info("levels: {} is passed over: this build has no playable scene for it", name);
-    return available;
+bool LevelManager::IsAvailable(const std::string& name) const {
+    return !_unavailable.count(name) && (!_isAvailable || _isAvailable(name));
 }
 
 int LevelManager::LevelsWithoutCoins() const { return UserProgress::Instance().GetInt("levels_without_coins", 0); }

@@ -41,11 +41,12 @@ public:
     LevelInfo CreateLevelInfoForEditorLevel(const std::string& name);
 
     /// Levels the catalogue names but this build cannot play (no scene file, a file that failed to load)
-    /// are passed over like skipped ones; each is logged once. Null treats every level as available.
+    /// are passed over like skipped ones (one debug line per search that passes any). Null treats every
+    /// level as available.
     void SetAvailability(std::function<bool(const std::string&)> isAvailable) { _isAvailable = std::move(isAvailable); }
     /// Passes the level over for the rest of the run (it failed to load).
     void MarkUnavailable(const std::string& name);
-    bool IsAvailable(const std::string& name);
+    bool IsAvailable(const std::string& name) const;
 
     int LevelsWithoutCoins() const;
     void SetLevelsWithoutCoins(int value);
@@ -65,5 +66,4 @@ private:
     std::vector<std::string> _giftLevels;
     std::function<bool(const std::string&)> _isAvailable;
     std::set<std::string> _unavailable;
-    std::set<std::string> _reportedUnavailable;
 };

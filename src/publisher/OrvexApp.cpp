@@ -19,7 +19,7 @@ void OrvexApp::init() {
     if (g_kit) return;
     KitSettings settings = KitSettings::Load(Assets::Path("kit_settings.json"));
     g_kit = std::make_unique<LocalKit>(LocalKit::Paths{Assets::Path("remote_config.json"), DataFolder::Path() + "remote_config.json",
-                                                       Assets::Path("localisation/en.json")},
+                                                       Assets::Path("localisation/en.json"), DataFolder::Path() + "kit_state.json"},
                                        settings);
     if (g_rewardedGranted) g_kit->SetRewardedGranted(*g_rewardedGranted);
     // A player in a window sees where the adverts go; headless runs answer at once.

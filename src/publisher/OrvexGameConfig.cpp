@@ -23,7 +23,7 @@ const Named kFields[] = {
     POURLINE_FIELD(gift_coins_count), POURLINE_FIELD(gift_coins_add_each_time), POURLINE_FIELD(no_thanks_delay_open_gift),
     POURLINE_FIELD(no_thanks_delay_claimx5), POURLINE_FIELD(no_thanks_delay_chestroom), POURLINE_FIELD(rewarded_skin_counts),
     POURLINE_FIELD(quest_levels), POURLINE_FIELD(gift_levels), POURLINE_FIELD(use_daily_skins),
-    POURLINE_FIELD(rateus_popup_level),
+    POURLINE_FIELD(rateus_popup_level), POURLINE_FIELD(coin_item_coins), POURLINE_FIELD(coins_level_coins),
     POURLINE_FIELD(loc_customize), POURLINE_FIELD(loc_settings), POURLINE_FIELD(loc_consent), POURLINE_FIELD(loc_vibration),
     POURLINE_FIELD(loc_level), POURLINE_FIELD(loc_unlock_random), POURLINE_FIELD(loc_open_chest_to_unlock),
     POURLINE_FIELD(loc_win_a_skin), POURLINE_FIELD(loc_free), POURLINE_FIELD(loc_new_skin_unlocked), POURLINE_FIELD(loc_ok),

@@ -28,6 +28,10 @@ struct OrvexGameConfig {
     std::string gift_levels = "";
     int use_daily_skins = 1;
     int rateus_popup_level = 1;
+    /// Coins each coin item (coin or hidden coin) the liquid collects is worth.
+    int coin_item_coins = 10;
+    /// Coins a coins level pays besides its coin items, so that one without coin items pays too.
+    int coins_level_coins = 50;
 
     std::string loc_customize = "loc_customize";
     std::string loc_settings = "loc_settings";

@@ -1,4 +1,7 @@
 #include "screens/LevelCompleted.h"
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Time.h"
@@ -22,6 +25,14 @@ void LevelCompleted::Awake() {
 }
 
 void LevelCompleted::OnDestroy() {
+    // The game closing while the level's coins wait on this screen: they are the player's all the same
+    // (the plain amount, at once), as the coins still flying are.
+    if (coinsOwed()) {
+        _coinsBanked = true;
+        UserProgress& store = UserProgress::Instance();
+        store.SetCoins((int)std::min<int64_t>((int64_t)store.Coins() + _coinsCollected, std::numeric_limits<int>::max()));
+        store.SaveToDisk();
+    }
     if (Instance == this) Instance = nullptr;
 }
 
@@ -82,7 +93,8 @@ void LevelCompleted::Update() {
 
 void LevelCompleted::Show(int coinsCollected) {
     Bind();
-    _coinsCollected = coinsCollected;
+    _coinsCollected = std::max(coinsCollected, 0);
+    _coinsBanked = false;
     ++_showing;
     gameObject()->SetActive(true);
     for (GameObject* o : {Claimx5Coins, CoinsCollected, GiftWin}) Widgets::SetActive(o, false);
@@ -186,27 +198,44 @@ void LevelCompleted::Hide() {
     }
 }
 
+bool LevelCompleted::coinsOwed() const { return _coinsCollected > 0 && !_coinsBanked; }
+
+bool LevelCompleted::BankCoins(int coins, std::function<void()> then) {
+    if (!coinsOwed()) return false;
+    _coinsBanked = true;
+    if (ScreenHost::Current) ScreenHost::Current->StopCoinEffect();
+    Widgets::SetActive(Claimx5Coins, false);
+    HideNoThanks();
+    if (TopCoins::Instance) TopCoins::Instance->ShowGetCoinsAnimation(Widgets::ScreenCenter(bag), 150, coins, 1.5f, std::move(then));
+    else if (then) then();
+    return true;
+}
+
 void LevelCompleted::OnNext() {
+    // The way on banks what the level paid first, as declining does; a second press goes on at once, and
+    // the coins still flying land as the screen goes.
+    if (BankCoins(_coinsCollected, [] {
+            if (ScreenHost::Current) ScreenHost::Current->LoadNextLevel();
+        }))
+        return;
     if (ScreenHost::Current) ScreenHost::Current->LoadNextLevel();
 }
 
 void LevelCompleted::OnChestRoom() {
+    BankCoins(_coinsCollected, nullptr);
     if (ChestRoom::Instance) ChestRoom::Instance->Show();
     Hide();
 }
 
 void LevelCompleted::OnClaimx5Coins() {
-    OrvexApp::Kit().ShowRewarded(OrvexApp::AD_REWARDED_COINS_X5, [this](bool rewarded) {
-        if (!rewarded) return;
-        if (ScreenHost::Current) ScreenHost::Current->StopCoinEffect();
-        Widgets::SetActive(Claimx5Coins, false);
-        HideNoThanks();
-        int coins = 5 * _coinsCollected;
+    // Never an advert for nothing.
+    if (!coinsOwed()) return;
+    OrvexApp::Kit().ShowRewarded(OrvexApp::AD_REWARDED_COINS_X5, [this, showing = _showing](bool rewarded) {
+        if (!rewarded || showing != _showing) return;
+        const int coins = (int)std::min<int64_t>(5ll * _coinsCollected, std::numeric_limits<int>::max());
+        if (!BankCoins(coins, [this] { Widgets::SetActive(NextButton, true); })) return;
         Widgets::SetText(CoinsCount, std::to_string(coins));
         Widgets::Pulse(CoinsCount ? CoinsCount->transform() : nullptr);
-        if (TopCoins::Instance)
-            TopCoins::Instance->ShowGetCoinsAnimation(Widgets::ScreenCenter(bag), 150, coins, 1.5f,
-                                                      [this] { Widgets::SetActive(NextButton, true); });
     });
 }
 
@@ -214,15 +243,11 @@ void LevelCompleted::OnNoThanks() {
     ScreenHost* host = ScreenHost::Current;
     if (!host) return;
     ScreenHost::Level level = host->CurrentLevel();
-    if (level.coins && _coinsCollected > 0) {
-        host->StopCoinEffect();
-        Widgets::SetActive(Claimx5Coins, false);
-        HideNoThanks();
-        if (TopCoins::Instance)
-            TopCoins::Instance->ShowGetCoinsAnimation(Widgets::ScreenCenter(bag), 150, _coinsCollected, 1.5f, [] {
-                UserProgress::Instance().SaveToDisk();
-                if (ScreenHost::Current) ScreenHost::Current->LoadNextLevel();
-            });
+    if (coinsOwed()) {
+        BankCoins(_coinsCollected, [] {
+            UserProgress::Instance().SaveToDisk();
+            if (ScreenHost::Current) ScreenHost::Current->LoadNextLevel();
+        });
     } else if (level.quest || level.gift) {
         host->StopConfetti();
         host->LoadNextLevel();

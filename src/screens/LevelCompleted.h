@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include "platform/scene/Component.h"
 #include "screens/Widgets.h"
@@ -8,7 +9,8 @@ class GiftBox;
 class Image;
 class Text;
 
-/// The screen shown when a level is won: the coins to bank (plainly, or five-fold for an advert), the gift
+/// The screen shown when a level is won: the coins to bank (plainly, or five-fold for an advert; every way
+/// off the screen banks them), the gift
 /// of gift levels, the chest room once three keys are held, a new skin to win or buy, and the next control,
 /// which is there from the first moment. Screen file: assets/screens/LevelCompleted.json.
 class LevelCompleted : public ComponentOf<LevelCompleted> {
@@ -62,6 +64,8 @@ public:
     void OnCollectGift();
 
     int coinsCollected() const { return _coinsCollected; }
+    /// The level paid coins that no fly-in has started to bank yet.
+    bool coinsOwed() const;
 
     void Awake() override;
     void Start() override;
@@ -74,9 +78,13 @@ private:
     void ShowControl(Component* control);
     void ShowControl(GameObject* control);
     void ScheduleNoThanks(float delay);
+    /// Starts the one fly-in that banks this showing's coins (`coins` of them, the plain or the five-fold
+    /// amount), `then` running when the last lands; false, and nothing done, when nothing is owed.
+    bool BankCoins(int coins, std::function<void()> then);
 
     WidgetsBound _bound;
     bool _showNoThanks = false;
     int _coinsCollected = 0;
+    bool _coinsBanked = false;
     int _showing = 0;  // counts Show calls, so a reveal scheduled for an earlier showing does nothing
 };

@@ -15,6 +15,7 @@ void LevelItem::Bind() {
     locked = Widgets::Find<Image>(transform(), "Locked");
     frame = Widgets::Find<Image>(transform(), "Frame");
     highlight = Widgets::Find<Image>(transform(), "Highlight");
+    soon = Widgets::Find<Text>(transform(), "Soon");
 }
 
 void LevelItem::InitWithLevel(const std::string& levelName) {
@@ -24,12 +25,14 @@ void LevelItem::InitWithLevel(const std::string& levelName) {
     if (ScreenHost::Current)
         for (const ScreenHost::Level& l : ScreenHost::Current->Levels())
             if (l.name == levelName) level = l;
+    _selectable = !level.locked && level.available && !level.name.empty();
     Widgets::SetActive(locked, level.locked);
+    Widgets::SetActive(soon, !level.locked && !level.available);
     Widgets::SetActive(highlight, level.current);
     Widgets::SetActive(frame, level.completed && !level.current);
     Widgets::SetText(levelNumber, std::to_string(level.number));
     Widgets::SetActive(levelNumber, !level.locked);
-    if (_button) _button->SetInteractable(!level.locked);
+    if (_button) _button->SetInteractable(_selectable);
 }
 
 bool LevelItem::UpdateLevelState() {
@@ -38,6 +41,7 @@ bool LevelItem::UpdateLevelState() {
 }
 
 void LevelItem::OnSelect() {
+    if (!_selectable) return;
     if (LevelsScreen::Instance) LevelsScreen::Instance->Hide();
     if (ScreenHost::Current) ScreenHost::Current->LoadLevel(_levelName);
 }

@@ -7,14 +7,16 @@ class Button;
 class Image;
 class Text;
 
-/// One cell of the level list: its number, a lock while the level is closed, a frame when completed, and
-/// a highlight on the level being played. Children: "Number" (Text), "Locked", "Frame", "Highlight".
+/// One cell of the level list: its number, a lock while the level is closed, a frame when completed, a
+/// highlight on the level being played, and "Soon" under a greyed number for a level that is not in this
+/// build yet. Children: "Number" (Text), "Locked", "Soon" (Text), "Frame", "Highlight".
 class LevelItem : public ComponentOf<LevelItem> {
 public:
     Text* levelNumber = nullptr;
     Image* locked = nullptr;
     Image* frame = nullptr;
     Image* highlight = nullptr;
+    Text* soon = nullptr;
 
     void InitWithLevel(const std::string& levelName);
     /// Refreshes the cell; true when it is the level being played.
@@ -31,4 +33,5 @@ private:
     WidgetsBound _bound;
     Button* _button = nullptr;
     std::string _levelName;
+    bool _selectable = false;
 };

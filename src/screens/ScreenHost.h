@@ -15,6 +15,8 @@ public:
         int number = 0;  ///< 1-based, 0 when there is none
         bool coins = false, quest = false, gift = false, keys = false;
         bool locked = false, current = false, completed = false;
+        /// False for a name the catalogue lists but this build has no level for: shown, never chosen.
+        bool available = true;
     };
 
     virtual ~ScreenHost() = default;

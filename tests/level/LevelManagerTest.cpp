@@ -2,7 +2,10 @@
 #include <set>
 #include "LevelTestFolder.h"
 #include "level/LevelManager.h"
+#include "level/LevelCoins.h"
 #include "platform/runtime/Random.h"
+#include "platform/system/Assets.h"
+#include "platform/system/Files.h"
 #include "progression/UserProgress.h"
 
 namespace {
@@ -56,7 +59,7 @@ TEST(LevelManagerTest, NextLevelFollowsTheStoredProgress) {
 
 TEST(LevelManagerTest, CoinCounterMakesACoinLevelAndRulesOutKeyLevels) {
     LevelTestFolder folder;
-    folder.RemoteSettings(R"({"key_level_probability": 100})");
+    folder.RemoteSettings(R"({"key_level_probability": 100, "coin_level_after": 5, "quest_levels": "", "gift_levels": ""})");
     folder.Restart();
     LevelManager& m = LevelManager::Instance();
     for (int i = 1; i <= 4; ++i) m.LevelCompleted(Plain("popart_n_00" + std::to_string(i)));
@@ -117,4 +120,25 @@ TEST(LevelManagerTest, EditorLevelInfoIsAnUnlockedGiftLevel) {
     EXPECT_TRUE(info.GiftLevel);
     EXPECT_FALSE(info.lockedLevel);
     EXPECT_EQ(info.numberInGame, 10);
+}
+
+TEST(LevelManagerTest, TheShippedConfigurationShowsEveryRewardPathInTheFirstTwentyLevels) {
+    LevelTestFolder folder;  // no remote document of its own: the shipped one
+    Random::InitState(7);
+    LevelManager& m = LevelManager::Instance();
+    m.SetAvailability([](const std::string& name) { return Files::Exists(Assets::Path("levels/" + name + ".json")); });
+    int gifts = 0, quests = 0, coins = 0, keys = 0;
+    std::string kinds;
+    for (int play = 1; play <= 20; ++play) {
+        LevelInfo info = m.GetNextLevelToPlay();
+        if (info.CoinsLevel) info.QuestLevel = false;  // as the controller plays it
+        gifts += info.GiftLevel, quests += info.QuestLevel, coins += info.CoinsLevel, keys += info.KeyLevel;
+        kinds += info.name.substr(9) + (info.GiftLevel ? "g " : info.QuestLevel ? "q " : info.CoinsLevel ? "c " : info.KeyLevel ? "k " : " ");
+        m.LevelCompleted(info);
+    }
+    EXPECT_GE(gifts, 1) << kinds;
+    EXPECT_GE(quests, 1) << kinds;
+    EXPECT_GE(coins, 2) << kinds;
+    EXPECT_GE(keys, 1) << kinds;
+    EXPECT_GT(LevelCoins::Earned(0, true, OrvexApp::GameConfig()), 0) << "a coins level without coin items pays too";
 }

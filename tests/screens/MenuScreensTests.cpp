@@ -62,6 +62,31 @@ TEST_F(MenuScreens, LevelListOpensOnThePageOfTheLevelBeingPlayed) {
     EXPECT_FALSE(Shown("LevelsScreen"));
 }
 
+TEST_F(MenuScreens, ALevelWithoutItsFileShowsAsComingAndCannotBeChosen) {
+    host.lockedFrom = 45;
+    host.availableBelow = 12;
+    LevelsScreen& list = *LevelsScreen::Instance;
+    list.Show();
+    Frames(2);
+    std::vector<LevelItem*> items = list.items();
+    ASSERT_EQ(items.size(), 45u);
+    for (int i : {11, 12, 44}) {
+        const bool available = i < 12;
+        LevelItem& item = *items[i];
+        EXPECT_EQ(item.soon->gameObject()->activeInHierarchy(), !available) << i;
+        EXPECT_EQ(item.GetComponent<Button>()->interactable(), available) << i;
+        EXPECT_TRUE(item.levelNumber->gameObject()->activeInHierarchy()) << "the number still shows";
+        EXPECT_FALSE(item.locked->gameObject()->activeInHierarchy());
+    }
+    EXPECT_EQ(items[12]->soon->text, "Soon");
+    items[12]->GetComponent<Button>()->Click();
+    items[12]->OnSelect();
+    EXPECT_TRUE(host.levelsLoaded.empty()) << "not even through its handler";
+    EXPECT_TRUE(Shown("LevelsScreen"));
+    items[11]->GetComponent<Button>()->Click();
+    EXPECT_EQ(host.levelsLoaded, std::vector<std::string>{"level_012"});
+}
+
 TEST_F(MenuScreens, DailySkinIsCollectedOnceADayWithRemindersRenewed) {
     DailySkins::Instance->ShowIfNeeded();
     ASSERT_TRUE(Shown("DailySkins")) << "the first daily skin is due at once";

@@ -72,6 +72,54 @@ TEST_F(RewardScreens, DecliningBanksThePlainCoinsThenGoesOn) {
     EXPECT_EQ(host.nextLevelLoads, 1);
 }
 
+TEST_F(RewardScreens, EveryWayOffTheScreenBanksWhatTheLevelPaidExactlyOnce) {
+    // A plain level whose liquid collected coin items: its coins are the player's whichever way they leave.
+    UserProgress::Instance().SetKeysCount(3);
+    struct Way {
+        const char* control;
+        int nextLevelLoads;  ///< the chest room goes on from the room
+    };
+    for (Way way : {Way{"LevelCompleted/Next", 1}, Way{"LevelCompleted/NoThanks", 1}, Way{"LevelCompleted/ChestRoom", 0}}) {
+        UserProgress::Instance().SetCoins(100);
+        host.nextLevelLoads = 0;
+        LevelCompleted::Instance->Show(30);
+        Seconds(4);
+        EXPECT_TRUE(Shown("LevelCompleted/CoinsCollected")) << way.control;
+        ASSERT_TRUE(Press(way.control)) << way.control;
+        Seconds(5);
+        EXPECT_EQ(Reloaded().Coins(), 130) << way.control;
+        EXPECT_EQ(host.nextLevelLoads, way.nextLevelLoads) << way.control;
+    }
+}
+
+TEST_F(RewardScreens, ALevelThatPaidNothingOffersNoAdvertForCoins) {
+    host.current.coins = true;
+    std::string log;
+    Log::SetListener([&](LogLevel, const std::string& line) { log += line + "\n"; });
+    LevelCompleted::Instance->Show(0);
+    Seconds(5);
+    EXPECT_FALSE(Shown("LevelCompleted/Claimx5"));
+    EXPECT_FALSE(Shown("LevelCompleted/CoinsCollected"));
+    LevelCompleted::Instance->OnClaimx5Coins();
+    Seconds(1);
+    Log::SetListener(nullptr);
+    EXPECT_EQ(log.find("rewarded"), std::string::npos) << log;
+    ASSERT_TRUE(Press("LevelCompleted/Next"));
+    EXPECT_EQ(host.nextLevelLoads, 1);
+    EXPECT_EQ(UserProgress::Instance().Coins(), 0);
+}
+
+TEST_F(RewardScreens, AClaimedFiveFoldIsNotBankedAgainOnTheWayOn) {
+    LevelCompleted::Instance->Show(7);
+    Seconds(0.5f);
+    ASSERT_TRUE(Press("LevelCompleted/Claimx5"));
+    Seconds(5);
+    ASSERT_TRUE(Press("LevelCompleted/Next"));
+    Seconds(5);
+    EXPECT_EQ(Reloaded().Coins(), 35);
+    EXPECT_EQ(host.nextLevelLoads, 1) << "at once";
+}
+
 TEST_F(RewardScreens, DeclinedAdvertGrantsNothing) {
     host.current.coins = true;
     OrvexApp::SetRewardedGranted(false);

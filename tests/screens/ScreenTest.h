@@ -23,6 +23,8 @@
 class FakeHost : public ScreenHost {
 public:
     Level current;
+    int lockedFrom = 27;      ///< index of the first locked level
+    int availableBelow = 45;  ///< levels from this index on have no level file
     int nextLevelLoads = 0;
     std::vector<std::string> levelsLoaded;
     std::vector<const Skin*> skinsApplied;
@@ -41,7 +43,8 @@ public:
             l.number = i + 1;
             l.completed = i < 26;
             l.current = i == 26;
-            l.locked = i > 26;
+            l.locked = i >= lockedFrom;
+            l.available = i < availableBelow;
             out.push_back(l);
         }
         return out;

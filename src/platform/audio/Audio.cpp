@@ -43,7 +43,7 @@ void Audio::Init(const AudioOptions& options) {
     std::string error;
     if (options.realtime) {
         g.pulled = g.device.Open(options.sampleRate, &*g.mixer, &error);
-        if (!g.pulled) Log::Info("sound: no sound device ({}); playing silently", error);
+        if (!g.pulled) Log::Debug("sound: no sound device ({}); the game is silent", error);
     } else {
         g.pulled = false;
         // Only into a file: a headless run (tests, replays) must not play aloud through a driver that

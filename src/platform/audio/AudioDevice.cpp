@@ -1,5 +1,7 @@
 #include "platform/audio/AudioDevice.h"
 #include <algorithm>
+#include <cstdarg>
+#include <dlfcn.h>
 #include <SDL.h>
 #include "platform/audio/Mixer.h"
 
@@ -7,6 +9,19 @@ namespace {
 constexpr int kChannels = 2;
 // About 21 ms at 48 kHz: short enough that a pop lands with the burst it belongs to.
 constexpr int kBufferFrames = 1024;
+
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+/// ALSA prints its own errors straight to the terminal (eight lines when a machine has no sound card),
+/// whatever SDL then reports. SDL opens libasound itself when it picks its ALSA driver; only then is
+/// there a handler to replace, and SDL's error already says why a device failed to open.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaError);
+    dlclose(alsa);  // drops only the reference RTLD_NOLOAD took; SDL's stays
+}
 } // namespace
 
 bool AudioDevice::Open(int sampleRate, Mixer* pullFrom, std::string* error) {
@@ -15,6 +30,7 @@ bool AudioDevice::Open(int sampleRate, Mixer* pullFrom, std::string* error) {
         if (error) *error = SDL_GetError();
         return false;
     }
+    QuietAlsa();
     SDL_AudioSpec want{}, have{};
     want.freq = sampleRate;
     want.format = AUDIO_S16SYS;

@@ -51,12 +51,12 @@ void AdvertCard::Refresh() {
     if (!_status) return;
     if (_kind == Kind::Interstitial) {
         float left = kInterstitialCloseAfter - _elapsed;
-        _status->text = left > 0 ? fmt::format("You can close this in {}", (int)std::ceil(left - 1e-4f)) : "Thanks for watching";
+        _status->text = left > 0 ? fmt::format("You can close this in {} s", (int)std::ceil(left - 1e-4f)) : "Thanks for watching";
         _close->gameObject()->SetActive(left <= 0);
     } else {
         float left = kRewardedCountdown - _elapsed;
-        _status->text = left > 0 ? fmt::format("Reward in {}\nClose now to skip it", (int)std::ceil(left - 1e-4f)) : "Reward earned!";
-        _close->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text = left > 0 ? "Skip" : "Collect";
+        _status->text = left > 0 ? fmt::format("Reward in {} s\nClose now: no reward", (int)std::ceil(left - 1e-4f))
+                                 : "Reward earned!\nClose to collect it";
     }
 }
 

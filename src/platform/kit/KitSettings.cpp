@@ -5,13 +5,20 @@
 #include "platform/system/Files.h"
 
 namespace {
+// Counts and seconds: anything from 0 to a million is a value someone meant.
+constexpr double kMaxNumber = 1e6;
+
 template <class T>
 void Take(const nlohmann::json& doc, const char* member, T& out, const std::string& path) {
     auto it = doc.find(member);
     if (it == doc.end()) return;
-    bool fits = std::is_same_v<T, bool> ? it->is_boolean() : it->is_string();
+    bool fits;
+    if constexpr (std::is_same_v<T, bool>) fits = it->is_boolean();
+    else if constexpr (std::is_same_v<T, std::string>) fits = it->is_string();
+    else fits = (std::is_integral_v<T> ? it->is_number_integer() : it->is_number()) && it->get<double>() >= 0 &&
+                it->get<double>() <= kMaxNumber;
     if (fits) out = it->get<T>();
-    else Log::Warning("kit settings: {}: \"{}\" has the wrong type, keeping the default", path, member);
+    else Log::Warning("kit settings: {}: \"{}\" has the wrong type or is out of range, keeping the default", path, member);
 }
 
 void FromEnvironment(const char* name, std::string& out) {
@@ -29,6 +36,8 @@ KitSettings KitSettings::Load(const std::string& path) {
             Take(doc, "attribution_api_key", s.attributionApiKey, path);
             Take(doc, "rewarded_granted", s.rewardedGranted, path);
             Take(doc, "custom_rating_prompt", s.customRatingPrompt, path);
+            Take(doc, "interstitial_interval_seconds", s.pacing.intervalSeconds, path);
+            Take(doc, "interstitial_free_levels", s.pacing.freeLevels, path);
         } else {
             Log::Warning("kit settings: {} is not a JSON object, using defaults", path);
         }

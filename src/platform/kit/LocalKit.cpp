@@ -24,10 +24,29 @@ nlohmann::json ReadGameSettings(const std::string& path) {
     }
     return nlohmann::json::object();
 }
+
+/// Levels this install completed in earlier runs, from the kit's state file; 0 when there is none.
+int ReadLevelsCompleted(const std::string& path) {
+    std::string text;
+    if (path.empty() || !Files::Exists(path) || !Files::ReadAll(path, text)) return 0;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    auto it = doc.is_object() ? doc.find("levels_completed") : doc.end();
+    if (it == doc.end() || !it->is_number_integer() || it->get<int64_t>() < 0) {
+        Log::Warning("kit: {}: no \"levels_completed\" count; counting the install's levels from 0", path);
+        return 0;
+    }
+    return (int)std::min<int64_t>(it->get<int64_t>(), 1000000);
+}
+
+double Now() { return Time::realtimeSinceStartup; }
 } // namespace
 
 LocalKit::LocalKit(Paths paths, const KitSettings& settings)
-    : _paths(std::move(paths)), _rewardedGranted(settings.rewardedGranted), _customRatingPrompt(settings.customRatingPrompt) {}
+    : _paths(std::move(paths)),
+      _pacing(std::make_shared<InterstitialPacing>(settings.pacing, ReadLevelsCompleted(_paths.state))),
+      _freeLevels(settings.pacing.freeLevels),
+      _rewardedGranted(settings.rewardedGranted),
+      _customRatingPrompt(settings.customRatingPrompt) {}
 
 void LocalKit::Start(const KitConfig& config) {
     _started = true;
@@ -71,6 +90,10 @@ void LocalKit::ShowBanner() {
 }
 
 bool LocalKit::ShowInterstitial(const std::string& place) {
+    if (!_pacing->Request(Now())) {
+        Log::Debug("kit: interstitial \"{}\" held back: {}", place, _pacing->refusal());
+        return false;
+    }
     if (!_onScreen) {
         Log::Info("kit: interstitial \"{}\" (not shown)", place);
         return false;
@@ -83,13 +106,15 @@ bool LocalKit::ShowInterstitial(const std::string& place) {
 void LocalKit::ShowRewarded(const std::string& place, std::function<void(bool)> onClosed) {
     if (_onScreen) {
         Log::Info("kit: rewarded \"{}\" shown", place);
-        AdvertCard::Show(AdvertCard::Kind::Rewarded, place, [place, onClosed = std::move(onClosed)](bool rewarded) {
+        AdvertCard::Show(AdvertCard::Kind::Rewarded, place, [pacing = std::weak_ptr(_pacing), place, onClosed = std::move(onClosed)](bool rewarded) {
             Log::Info("kit: rewarded \"{}\" {}", place, rewarded ? "granted" : "declined");
+            if (auto p = pacing.lock()) p->RewardedClosed(Now());
             if (onClosed) onClosed(rewarded);
         });
         return;
     }
     Log::Info("kit: rewarded \"{}\" (not shown, {})", place, _rewardedGranted ? "granted" : "declined");
+    _pacing->RewardedClosed(Now());
     _pending.push_back({Time::frameCount, _rewardedGranted, std::move(onClosed)});
 }
 
@@ -103,9 +128,29 @@ void LocalKit::Tick() {
         if (p.onClosed) p.onClosed(p.rewarded);
 }
 
-void LocalKit::LevelStarted(int level) { Log::Info("kit: level {} started", level); }
-void LocalKit::LevelCompleted(int level, int score) { Log::Info("kit: level {} completed, score {}", level, score); }
-void LocalKit::LevelFailed(int level, int score) { Log::Info("kit: level {} failed, score {}", level, score); }
+void LocalKit::LevelStarted(int level) {
+    Log::Info("kit: level {} started", level);
+    _pacing->LevelStarted(Now());
+}
+
+void LocalKit::LevelCompleted(int level, int score) {
+    Log::Info("kit: level {} completed, score {}", level, score);
+    _pacing->LevelCompleted();
+    RememberLevelsCompleted();
+}
+
+void LocalKit::LevelFailed(int level, int score) {
+    Log::Info("kit: level {} failed, score {}", level, score);
+    _pacing->LevelFailed();
+}
+
+void LocalKit::RememberLevelsCompleted() {
+    // Only the first levels of an install matter to the pacing; past them the file stays as it is.
+    if (_paths.state.empty() || _pacing->levelsCompleted() > _freeLevels) return;
+    std::string error;
+    if (!Files::WriteAll(_paths.state, nlohmann::json{{"levels_completed", _pacing->levelsCompleted()}}.dump() + "\n", &error))
+        Log::Warning("kit: {}", error);
+}
 
 bool LocalKit::CustomRatingPromptRequest() {
     // A store lets an app show its rating prompt only now and then; the stand-in allows it once a run, so the

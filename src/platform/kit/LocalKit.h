@@ -1,19 +1,23 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
+#include "platform/kit/InterstitialPacing.h"
 #include "platform/kit/KitSettings.h"
 #include "platform/kit/PublisherKit.h"
 
 /// A kit that runs without any network: analytics go to the log, remote configuration comes from local
 /// files and texts from a local table (falling back to the key). Adverts either show as cards on screen
 /// (AdvertCard: windowed play, where the player closes them) or show nothing, rewarded ones answering on a
-/// later frame with the configured flag (headless runs, so tests stay fast).
+/// later frame with the configured flag (headless runs, so tests stay fast). Interstitials are paced
+/// (InterstitialPacing) on the wall clock in both ways.
 class LocalKit : public PublisherKit {
 public:
     struct Paths {
         std::string remoteConfig;         ///< the shipped document
         std::string remoteConfigOverride; ///< read when present; its members win
         std::string localisation;         ///< flat object key -> text
+        std::string state;                ///< what the kit keeps between runs (the install's level count); "" keeps nothing
     };
     LocalKit(Paths paths, const KitSettings& settings);
 
@@ -51,7 +55,11 @@ private:
         std::function<void(bool)> onClosed;
     };
 
+    void RememberLevelsCompleted();
+
     Paths _paths;
+    std::shared_ptr<InterstitialPacing> _pacing;  ///< shared with the advert cards, which may outlive the kit
+    int _freeLevels;
     bool _rewardedGranted;
     bool _customRatingPrompt;
     bool _ratingPromptGranted = false;

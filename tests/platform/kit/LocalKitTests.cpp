@@ -26,6 +26,7 @@ protected:
     void TearDown() override {
         Log::SetListener(nullptr);
         Log::SetQuiet(false);
+        Log::SetDebug(false);
         Time::Reset();
         fs::remove_all(_dir);
     }
@@ -36,7 +37,7 @@ protected:
     }
     LocalKit::Paths Paths() {
         return {Write("remote.json", R"({"game_settings": {"coin_level_after": 4, "gift_levels": "a"}})"), (_dir / "override.json").string(),
-                Write("en.json", R"({"loc_rewardt": "Reward", "loc_day": "Day<br>{0}", "loc_pair": "{1} and {0}, {0}"})")};
+                Write("en.json", R"({"loc_rewardt": "Reward", "loc_day": "Day<br>{0}", "loc_pair": "{1} and {0}, {0}"})"), ""};
     }
     static void Frame() { Time::Advance(1.0f / 60.0f, Time::realtimeSinceStartup + 1.0f / 60.0f); }
 
@@ -122,6 +123,49 @@ TEST_F(LocalKitTest, KeysComeFromSettingsOrTheEnvironmentAndAreNeverLogged) {
     kit.Start({s.appKey, s.attributionApiKey});
     EXPECT_EQ(_log.find("abcdefg"), std::string::npos) << _log;
     EXPECT_EQ(_log.find("ENVKEY"), std::string::npos) << _log;
+}
+
+// Headless, nothing shows: whether the pacing let an interstitial through is in the kit's log.
+bool Paced(LocalKit& kit, std::string& log) {
+    log.clear();
+    kit.ShowInterstitial("ad_interstitial_default");
+    return log.find("(not shown)") != std::string::npos && log.find("held back") == std::string::npos;
+}
+
+TEST_F(LocalKitTest, TheInstallsFirstLevelsAreCountedAcrossRunsAndTheRestPacedOnTheWallClock) {
+    Log::SetDebug(true);
+    LocalKit::Paths paths = Paths();
+    paths.state = (_dir / "kit_state.json").string();
+    KitSettings settings;  // 60 s, three free levels
+    {
+        LocalKit first(paths, settings);
+        for (int level = 1; level <= 2; ++level) {
+            first.LevelStarted(level);
+            first.LevelCompleted(level, 0);
+            EXPECT_FALSE(Paced(first, _log)) << "level " << level;
+        }
+    }
+    LocalKit second(paths, settings);
+    second.LevelStarted(3);
+    second.LevelCompleted(3, 0);
+    EXPECT_TRUE(Paced(second, _log)) << "the third level of the install, in its second run";
+    second.LevelStarted(4);
+    second.LevelCompleted(4, 0);
+    EXPECT_FALSE(Paced(second, _log)) << "no time has passed";
+    Time::Advance(1, 61);
+    EXPECT_TRUE(Paced(second, _log));
+    second.ShowRewarded("ad_rewarded_coins_x5", nullptr);
+    Time::Advance(1, 100);
+    EXPECT_FALSE(Paced(second, _log)) << "39 s after the rewarded advert";
+    Time::Advance(1, 200);
+    EXPECT_TRUE(Paced(second, _log));
+
+    Write("kit_state.json", "[1, 2]");
+    _log.clear();
+    LocalKit damaged(paths, settings);
+    EXPECT_NE(_log.find("kit_state.json: no \"levels_completed\""), std::string::npos) << _log;
+    damaged.LevelCompleted(1, 0);
+    EXPECT_FALSE(Paced(damaged, _log)) << "a damaged count starts again from 0";
 }
 
 } // namespace

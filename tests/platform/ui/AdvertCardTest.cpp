@@ -10,8 +10,15 @@
 namespace {
 using Kind = PointerEvent::Kind;
 
+// The cards themselves, with the pacing's first free levels out of the way.
+KitSettings FreeOfPacing() {
+    KitSettings settings;
+    settings.pacing.freeLevels = 0;
+    return settings;
+}
+
 LocalKit MakeKit() {
-    LocalKit kit({"/nonexistent/remote.json", "/nonexistent/override.json", "/nonexistent/en.json"}, KitSettings{});
+    LocalKit kit({"/nonexistent/remote.json", "/nonexistent/override.json", "/nonexistent/en.json", ""}, FreeOfPacing());
     kit.SetAdvertsOnScreen(true);
     return kit;
 }
