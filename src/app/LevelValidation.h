@@ -13,6 +13,9 @@
 /// stroke from a tap towards a fly may win it.
 class LevelValidation {
 public:
+    /// The run without a stroke plays until the level is decided (the taps spent and the liquid settled),
+    /// at most this many frames (3 minutes): waiting must neither win nor collect an item.
+    static constexpr int kWaitingCapFrames = 3 * 60 * 60;
     /// One straight stroke of the triviality check, and how the report names it.
     struct StraightStroke {
         std::string name;
