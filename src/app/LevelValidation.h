@@ -5,7 +5,8 @@
 
 /// `pourline validate-levels [NAME...]`: for each level (default: every catalogue level with a scene
 /// file), plays its solution, which must complete within the solution's frame budget, and a run without
-/// strokes, which must not. One line per level; exit status 1 when any level fails. With `--record` the
+/// strokes, which must neither win nor collect an item before the level is decided. One line per level, in
+/// order, while the levels are checked in parallel worker processes (`-j N`); exit status 1 when any fails. With `--record` the
 /// frame each solution completes on is written into its file (a designer's step after changing a level);
 /// with `--jitter N` N variants of each solution (every point moved by up to 3 units, the whole stroke
 /// shifted by up to 4) are played too and the line says how many still win: a fair level wins most.
