@@ -13,7 +13,9 @@
 #include <thread>
 #include <unistd.h>
 #include <fmt/format.h>
+#include "app/DifficultySampler.h"
 #include "app/LevelRun.h"
+#include <nlohmann/json.hpp>
 #include "fluid/PointEmitter.h"
 #include "level/Fly.h"
 #include "level/LevelManager.h"
@@ -254,9 +256,36 @@ void FinishWorker(Worker& worker) {
 }
 } // namespace
 
+LevelValidation::Line LevelValidation::MeasureDifficulty(const std::string& level, bool json) {
+    Line line{level, false, {}};
+    LevelSolution solution;
+    std::string error;
+    DifficultySampler::Report report;
+    if (!LevelSolution::Load(LevelSolution::PathFor(level), solution, error)) report.error = "no usable solution: " + error;
+    else report = DifficultySampler::Measure(level, solution);
+    line.ok = report.error.empty();
+    if (json) {
+        nlohmann::json row = {{"level", level}};
+        if (line.ok) {
+            row["openness"] = report.openness();
+            row["wins"] = report.wins;
+            row["attempts"] = report.attempts;
+            row["fairness"] = {{"wins", report.nudgedWins}, {"of", DifficultySampler::kNudges}};
+        } else {
+            row["error"] = report.error;
+        }
+        line.text = row.dump();
+    } else {
+        line.text = line.ok ? fmt::format("{:<14} openness {:.3f} ({:>2}/{})  fairness {}/{}", level, report.openness(),
+                                          report.wins, report.attempts, report.nudgedWins, DifficultySampler::kNudges)
+                            : fmt::format("{:<14} FAIL  {}", level, report.error);
+    }
+    return line;
+}
+
 int LevelValidation::Run(const std::vector<std::string>& args) {
     std::vector<std::string> levels;
-    bool record = false, worker = false;
+    bool record = false, worker = false, difficulty = false, json = false;
     int jitter = 0;
     int jobs = (int)std::max(1u, std::thread::hardware_concurrency());
     std::string assetsDir;
@@ -265,6 +294,9 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--record") {
             record = true;
+            shared.push_back(args[i]);
+        } else if (args[i] == "--difficulty" || args[i] == "--json") {
+            (args[i] == "--json" ? json : difficulty) = true;
             shared.push_back(args[i]);
         } else if (args[i] == "--worker") {
             worker = true;
@@ -307,12 +339,21 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
     }
     const bool terminal = isatty(fileno(stderr));
     int failed = 0;
+    // A JSON report is one array of the workers' objects; a table is one line per level.
+    const bool jsonArray = difficulty && json && !worker;
+    size_t printedLines = 0;
+    auto print = [&](const std::string& text) {
+        if (jsonArray) std::printf("%s  %s", printedLines ? ",\n" : "[\n", text.c_str());
+        else std::printf("%s\n", text.c_str());
+        ++printedLines;
+        std::fflush(stdout);
+    };
     if (worker || jobs == 1 || levels.size() == 1) {
         for (size_t i = 0; i < levels.size(); ++i) {
             if (terminal && !worker) std::fprintf(stderr, "\r[%zu/%zu] %s ...", i + 1, levels.size(), levels[i].c_str());
-            const Line line = Validate(levels[i], record, jitter);
+            const Line line = difficulty ? MeasureDifficulty(levels[i], json) : Validate(levels[i], record, jitter);
             if (terminal && !worker) std::fprintf(stderr, "\r\033[K");
-            std::printf("%s\n", line.text.c_str());
+            print(line.text);
             std::fflush(stdout);
             failed += line.ok ? 0 : 1;
         }
@@ -343,13 +384,14 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
                 ++finished;
             }
             if (terminal) std::fprintf(stderr, "\r\033[K");
-            std::printf("%s\n", next.text.c_str());
+            print(next.text);
             std::fflush(stdout);
             failed += next.ok ? 0 : 1;
             ++printed;
         }
     }
-    if (!worker) std::printf("%zu levels, %d failed\n", levels.size(), failed);
+    if (jsonArray) std::printf("%s]\n", printedLines ? "\n" : "[");
+    else if (!worker) std::printf("%zu levels, %d failed\n", levels.size(), failed);
     std::filesystem::remove_all(scratch, ec);
     return failed ? 1 : 0;
 }

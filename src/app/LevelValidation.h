@@ -29,6 +29,8 @@ public:
         /// Wall time of the two runs every level gets (its solution and no stroke), without the extra checks.
         double twoRunsSeconds = 0;
     };
+    /// `--difficulty`: the level's openness and fairness (DifficultySampler), as a table line or a JSON object.
+    static Line MeasureDifficulty(const std::string& level, bool json);
     /// Validates one level.
     static Line Validate(const std::string& level, bool record = false, int jitter = 0);
     /// Variant `k` of the solution: the same strokes, nudged by a generator seeded with k.
