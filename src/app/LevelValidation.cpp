@@ -166,6 +166,7 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     waiting.untilDecided = true;
     const LevelRun::Result idle = LevelRun::Run(waiting);
     line.twoRunsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    line.waitedFrames = idle.framesPlayed;
     const bool checksStraight = ChecksStraightStrokes(level);
     const std::string trivial = checksStraight ? StraightStrokeThatWins(level, solution) : std::string();
     line.ok = solved.completed && !idle.completed && idle.unmarkedItemsCollected.empty() && trivial.empty();

@@ -28,6 +28,8 @@ public:
         std::string text;
         /// Wall time of the two runs every level gets (its solution and no stroke), without the extra checks.
         double twoRunsSeconds = 0;
+        /// Level frames the run without a stroke played before the level was decided or the cap.
+        int waitedFrames = 0;
     };
     /// `--difficulty`: the level's openness and fairness (DifficultySampler), as a table line or a JSON object.
     static Line MeasureDifficulty(const std::string& level, bool json);
