@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <fmt/format.h>
 #include "app/DifficultySampler.h"
+#include "app/HudBand.h"
 #include "app/LevelRun.h"
 #include <nlohmann/json.hpp>
 #include "fluid/PointEmitter.h"
@@ -129,6 +130,21 @@ std::vector<LevelValidation::StraightStroke> LevelValidation::StraightStrokes(co
     return strokes;
 }
 
+std::vector<std::string> LevelValidation::UnderTheInterface(const std::string& level, const LevelSolution& solution) {
+    std::vector<std::string> overlaps;
+    LevelRun::Options probe;
+    probe.level = level;
+    // Looked at while the level still waits for its first stroke, with the home panel's buttons up.
+    probe.solution = &solution;
+    const int firstStroke = solution.strokes.empty() || solution.strokes[0].points.empty()
+                                ? kInterfaceProbeFrame + 1
+                                : solution.strokes[0].points[0].frame;
+    probe.frames = std::clamp(firstStroke - 1, 1, kInterfaceProbeFrame);
+    probe.atEnd = [&] { overlaps = HudBand::Overlaps(HudBand::Controls()); };
+    LevelRun::Run(probe);
+    return overlaps;
+}
+
 std::string LevelValidation::StraightStrokeThatWins(const std::string& level, const LevelSolution& solution) {
     std::string error;
     for (const StraightStroke& stroke : StraightStrokes(level, solution, error)) {
@@ -169,7 +185,9 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     line.waitedFrames = idle.framesPlayed;
     const bool checksStraight = ChecksStraightStrokes(level);
     const std::string trivial = checksStraight ? StraightStrokeThatWins(level, solution) : std::string();
-    line.ok = solved.completed && !idle.completed && idle.unmarkedItemsCollected.empty() && trivial.empty();
+    const std::vector<std::string> hidden = UnderTheInterface(level, solution);
+    line.ok = solved.completed && !idle.completed && idle.unmarkedItemsCollected.empty() && trivial.empty() &&
+              hidden.empty();
     const std::string straight = !checksStraight   ? std::string()
                                  : trivial.empty() ? std::string("  straight stroke: none wins")
                                                    : "  straight stroke: " + trivial + " (too easy)";
@@ -199,6 +217,7 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
                                              : fmt::format("failed within {} frames", solution.frames),
                             change, DescribeWaiting(idle),
                             straight, solved.itemsCollected, solved.items, solved.particles, milliseconds) + fairness;
+    for (const std::string& overlap : hidden) line.text += "  under the interface: " + overlap;
     return line;
 }
 

@@ -33,6 +33,10 @@ public:
     };
     /// `--difficulty`: the level's openness and fairness (DifficultySampler), as a table line or a JSON object.
     static Line MeasureDifficulty(const std::string& level, bool json);
+    /// Frames after the level is ready at which the interface is compared with the level's pieces.
+    static constexpr int kInterfaceProbeFrame = 20;
+    /// The taps, flies and items the interface hides while the level waits for its first stroke (HudBand).
+    static std::vector<std::string> UnderTheInterface(const std::string& level, const LevelSolution& solution);
     /// Validates one level.
     static Line Validate(const std::string& level, bool record = false, int jitter = 0);
     /// Variant `k` of the solution: the same strokes, nudged by a generator seeded with k.
