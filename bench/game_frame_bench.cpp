@@ -3,6 +3,8 @@
 // validating every shipped level against the time those levels take to play.
 #include <array>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <benchmark/benchmark.h>
 #include "app/GameApp.h"
 #include "app/LevelRun.h"
@@ -114,8 +116,8 @@ void ValidateLevels(benchmark::State& state) {
             checkSeconds += std::chrono::duration<double>(Clock::now() - start).count();
             wallSeconds += line.twoRunsSeconds;
             benchmark::DoNotOptimize(line.ok);
-            // The solution's play up to the win, and the no-stroke play over the whole budget.
-            playedSeconds += (std::max(0, solution.solvedFrame) + solution.frames) / 60.0;
+            // The solution's play up to the win, and the no-stroke play until the level was decided.
+            playedSeconds += (std::max(0, solution.solvedFrame) + line.waitedFrames) / 60.0;
             ++levels;
         }
     }
@@ -126,8 +128,17 @@ void ValidateLevels(benchmark::State& state) {
     state.counters["wall_over_played"] = playedSeconds > 0 ? wallSeconds / playedSeconds : 0;
     state.counters["whole_check_s"] = checkSeconds;
 }
+
+// The whole check as a designer runs it, one level at a time and on several cores; the goal is four cores in
+// at most a third of the one-core time.
+void ValidateLevelsInParallel(benchmark::State& state) {
+    const std::string command = std::string(POURLINE_BINARY) + " validate-levels -j " +
+                                std::to_string(state.range(0)) + " > /dev/null 2>&1";
+    for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
+}
 } // namespace
 
 BENCHMARK(GameFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(ValidateLevels)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(ValidateLevelsInParallel)->Arg(1)->Arg(4)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "app/GameApp.h"
 #include "fluid/Fluid.h"
 #include "level/Crystal.h"
+#include "level/FreeItem.h"
 #include "level/Game.h"
 #include "level/HiddenCoin.h"
 #include "level/Key.h"
@@ -121,7 +122,12 @@ LevelRun::Result LevelRun::Run(const Options& options) {
         if (game->CurrentState == GameState::LevelCompleted && result.solvedFrame < 0) {
             result.completed = true;
             result.solvedFrame = levelFrame;
-            if (options.stopWhenCompleted && options.screenshot.empty()) break;
+            if ((options.stopWhenCompleted || options.untilDecided) && options.screenshot.empty()) break;
+        }
+        if (options.untilDecided && game->CurrentState != GameState::LevelIsWaiting &&
+            game->TapsSpentAndLiquidSettled()) {
+            result.settled = true;
+            break;
         }
         if (levelFrame >= options.frames) break;
     }
@@ -132,7 +138,9 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     auto count = [&](auto items, auto collected) {
         for (auto* item : items) {
             ++result.items;
-            result.itemsCollected += collected(item) ? 1 : 0;
+            if (!collected(item)) continue;
+            ++result.itemsCollected;
+            if (!item->template GetComponent<FreeItem>()) result.unmarkedItemsCollected.push_back(item->gameObject()->name);
         }
     };
     count(GameObject::FindObjectsOfType<Star>(true), [](Star* s) { return s->Collected; });

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 #include "level/GameState.h"
 
 struct LevelSolution;
@@ -18,6 +19,9 @@ public:
         /// Level frames to play once the level is ready.
         int frames = 1200;
         bool stopWhenCompleted = true;
+        /// Ends the run as soon as the level is decided: won, or lost as it stands (the taps spent and the
+        /// liquid settled). `frames` is then only a cap.
+        bool untilDecided = false;
         uint32_t seed = 0;
         /// Written after the last frame; needs the app started with offscreen rendering.
         std::string screenshot;
@@ -35,6 +39,10 @@ public:
         /// Coins, keys, crystals and hidden coins of the level, and how many were collected.
         int items = 0;
         int itemsCollected = 0;
+        /// The objects of the collected items that the level does not mark as a deliberate gift (FreeItem).
+        std::vector<std::string> unmarkedItemsCollected;
+        /// The taps were spent and the liquid had settled when the run ended.
+        bool settled = false;
         double milliseconds = 0;
         GameState finalState = GameState::LevelIsLoading;
         /// Of the particle positions and the colliders' poses after the last frame.

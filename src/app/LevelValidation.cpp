@@ -6,9 +6,17 @@
 #include <cstdlib>
 #include <random>
 #include <filesystem>
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <fmt/format.h>
+#include "app/DifficultySampler.h"
+#include "app/HudBand.h"
 #include "app/LevelRun.h"
+#include <nlohmann/json.hpp>
 #include "fluid/PointEmitter.h"
 #include "level/Fly.h"
 #include "level/LevelManager.h"
@@ -48,6 +56,18 @@ struct Target {
 };
 
 std::string Describe(Vec2 p) { return fmt::format("({:.0f}, {:.0f})", p.x, p.y); }
+
+/// How the run without a stroke ended: a win or a free item is a failure of the level, and says so.
+std::string DescribeWaiting(const LevelRun::Result& idle) {
+    std::string text = idle.completed ? fmt::format("solved at frame {} (too easy)", idle.solvedFrame)
+                                      : std::string("not solved");
+    if (!idle.completed)
+        text += idle.settled ? fmt::format(", settled at frame {}", idle.framesPlayed)
+                             : fmt::format(", still moving after {} s", LevelValidation::kWaitingCapFrames / 60);
+    for (const std::string& item : idle.unmarkedItemsCollected)
+        text += fmt::format(", collects \"{}\" (free; mark it FreeItem if it is a gift)", item);
+    return text;
+}
 
 LevelSolution::Stroke StraightLine(Vec2 from, Vec2 to, int firstFrame) {
     LevelSolution::Stroke stroke;
@@ -110,6 +130,21 @@ std::vector<LevelValidation::StraightStroke> LevelValidation::StraightStrokes(co
     return strokes;
 }
 
+std::vector<std::string> LevelValidation::UnderTheInterface(const std::string& level, const LevelSolution& solution) {
+    std::vector<std::string> overlaps;
+    LevelRun::Options probe;
+    probe.level = level;
+    // Looked at while the level still waits for its first stroke, with the home panel's buttons up.
+    probe.solution = &solution;
+    const int firstStroke = solution.strokes.empty() || solution.strokes[0].points.empty()
+                                ? kInterfaceProbeFrame + 1
+                                : solution.strokes[0].points[0].frame;
+    probe.frames = std::clamp(firstStroke - 1, 1, kInterfaceProbeFrame);
+    probe.atEnd = [&] { overlaps = HudBand::Overlaps(HudBand::Controls()); };
+    LevelRun::Run(probe);
+    return overlaps;
+}
+
 std::string LevelValidation::StraightStrokeThatWins(const std::string& level, const LevelSolution& solution) {
     std::string error;
     for (const StraightStroke& stroke : StraightStrokes(level, solution, error)) {
@@ -141,12 +176,18 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
         line.text = fmt::format("{:<14} FAIL  does not load: {}", level, solved.error);
         return line;
     }
-    options.solution = nullptr;
-    const LevelRun::Result idle = LevelRun::Run(options);
+    LevelRun::Options waiting = options;
+    waiting.solution = nullptr;
+    waiting.frames = kWaitingCapFrames;
+    waiting.untilDecided = true;
+    const LevelRun::Result idle = LevelRun::Run(waiting);
     line.twoRunsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    line.waitedFrames = idle.framesPlayed;
     const bool checksStraight = ChecksStraightStrokes(level);
     const std::string trivial = checksStraight ? StraightStrokeThatWins(level, solution) : std::string();
-    line.ok = solved.completed && !idle.completed && trivial.empty();
+    const std::vector<std::string> hidden = UnderTheInterface(level, solution);
+    // Reported, not yet failed: every shipped level's taps still sit in the title's band.
+    line.ok = solved.completed && !idle.completed && idle.unmarkedItemsCollected.empty() && trivial.empty();
     const std::string straight = !checksStraight   ? std::string()
                                  : trivial.empty() ? std::string("  straight stroke: none wins")
                                                    : "  straight stroke: " + trivial + " (too easy)";
@@ -174,21 +215,122 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
                             line.ok ? "ok  " : "FAIL",
                             solved.completed ? fmt::format("solved at frame {}", solved.solvedFrame)
                                              : fmt::format("failed within {} frames", solution.frames),
-                            change, idle.completed ? fmt::format("solved at frame {} (too easy)", idle.solvedFrame) : "not solved",
+                            change, DescribeWaiting(idle),
                             straight, solved.itemsCollected, solved.items, solved.particles, milliseconds) + fairness;
+    for (const std::string& overlap : hidden) line.text += "  under the interface (move it): " + overlap;
+    return line;
+}
+
+namespace {
+/// A child `pourline validate-levels --worker ... NAME` validating one level; its line comes through `out`.
+struct Worker {
+    pid_t pid = -1;
+    int out = -1;
+    std::string text;
+    bool done = false, ok = false;
+};
+
+/// Starts this program again as a worker for one level, with the shared options first.
+bool StartWorker(const std::vector<std::string>& shared, const std::string& level, Worker& worker) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return false;
+    std::vector<std::string> argv = {"pourline", "validate-levels", "--worker"};
+    argv.insert(argv.end(), shared.begin(), shared.end());
+    argv.push_back(level);
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    const int spawned = posix_spawn(&worker.pid, "/proc/self/exe", &actions, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return false;
+    }
+    worker.out = pipeFds[0];
+    return true;
+}
+
+/// Reads what a worker printed until it closes its output, then reaps it.
+void FinishWorker(Worker& worker) {
+    char buffer[4096];
+    for (ssize_t n; (n = read(worker.out, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        worker.text.append(buffer, (size_t)n);
+    }
+    close(worker.out);
+    int status = 0;
+    while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {}
+    worker.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    while (!worker.text.empty() && worker.text.back() == '\n') worker.text.pop_back();
+    if (worker.text.empty())
+        worker.text = WIFSIGNALED(status) ? fmt::format("FAIL  the check was killed by signal {}", WTERMSIG(status))
+                                          : std::string("FAIL  the check printed nothing");
+    worker.done = true;
+}
+} // namespace
+
+LevelValidation::Line LevelValidation::MeasureDifficulty(const std::string& level, bool json) {
+    Line line{level, false, {}};
+    LevelSolution solution;
+    std::string error;
+    DifficultySampler::Report report;
+    if (!LevelSolution::Load(LevelSolution::PathFor(level), solution, error)) report.error = "no usable solution: " + error;
+    else report = DifficultySampler::Measure(level, solution);
+    line.ok = report.error.empty();
+    if (json) {
+        nlohmann::json row = {{"level", level}};
+        if (line.ok) {
+            row["openness"] = report.openness();
+            row["wins"] = report.wins;
+            row["attempts"] = report.attempts;
+            row["fairness"] = {{"wins", report.nudgedWins}, {"of", DifficultySampler::kNudges}};
+        } else {
+            row["error"] = report.error;
+        }
+        line.text = row.dump();
+    } else {
+        line.text = line.ok ? fmt::format("{:<14} openness {:.3f} ({:>2}/{})  fairness {}/{}", level, report.openness(),
+                                          report.wins, report.attempts, report.nudgedWins, DifficultySampler::kNudges)
+                            : fmt::format("{:<14} FAIL  {}", level, report.error);
+    }
     return line;
 }
 
 int LevelValidation::Run(const std::vector<std::string>& args) {
     std::vector<std::string> levels;
-    bool record = false;
+    bool record = false, worker = false, difficulty = false, json = false;
     int jitter = 0;
+    int jobs = (int)std::max(1u, std::thread::hardware_concurrency());
     std::string assetsDir;
+    // What every worker is told again: the options that change a level's check.
+    std::vector<std::string> shared;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--record") record = true;
-        else if (args[i] == "--jitter" && i + 1 < args.size()) jitter = std::clamp(std::atoi(args[++i].c_str()), 0, 100);
-        else if (args[i] == "--assets" && i + 1 < args.size()) assetsDir = args[++i];
-        else levels.push_back(args[i]);
+        if (args[i] == "--record") {
+            record = true;
+            shared.push_back(args[i]);
+        } else if (args[i] == "--difficulty" || args[i] == "--json") {
+            (args[i] == "--json" ? json : difficulty) = true;
+            shared.push_back(args[i]);
+        } else if (args[i] == "--worker") {
+            worker = true;
+        } else if (args[i] == "--jitter" && i + 1 < args.size()) {
+            jitter = std::clamp(std::atoi(args[++i].c_str()), 0, 100);
+            shared.insert(shared.end(), {"--jitter", std::to_string(jitter)});
+        } else if (args[i] == "-j" && i + 1 < args.size()) {
+            jobs = std::clamp(std::atoi(args[++i].c_str()), 1, 256);
+        } else if (args[i] == "--assets" && i + 1 < args.size()) {
+            assetsDir = args[++i];
+            shared.insert(shared.end(), {"--assets", assetsDir});
+        } else {
+            levels.push_back(args[i]);
+        }
     }
     std::string error;
     if (!Assets::Locate(assetsDir, &error)) {
@@ -222,15 +364,59 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
     }
     const bool terminal = isatty(fileno(stderr));
     int failed = 0;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        if (terminal) std::fprintf(stderr, "\r[%zu/%zu] %s ...", i + 1, levels.size(), levels[i].c_str());
-        const Line line = Validate(levels[i], record, jitter);
-        if (terminal) std::fprintf(stderr, "\r\033[K");
-        std::printf("%s\n", line.text.c_str());
+    // A JSON report is one array of the workers' objects; a table is one line per level.
+    const bool jsonArray = difficulty && json && !worker;
+    size_t printedLines = 0;
+    auto print = [&](const std::string& text) {
+        if (jsonArray) std::printf("%s  %s", printedLines ? ",\n" : "[\n", text.c_str());
+        else std::printf("%s\n", text.c_str());
+        ++printedLines;
         std::fflush(stdout);
-        failed += line.ok ? 0 : 1;
+    };
+    if (worker || jobs == 1 || levels.size() == 1) {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            if (terminal && !worker) std::fprintf(stderr, "\r[%zu/%zu] %s ...", i + 1, levels.size(), levels[i].c_str());
+            const Line line = difficulty ? MeasureDifficulty(levels[i], json) : Validate(levels[i], record, jitter);
+            if (terminal && !worker) std::fprintf(stderr, "\r\033[K");
+            print(line.text);
+            std::fflush(stdout);
+            failed += line.ok ? 0 : 1;
+        }
+    } else {
+        // Each level in a process of its own: the engine is one per process, and the lines still come out
+        // in the catalogue's order, as they would one at a time.
+        std::vector<Worker> workers(levels.size());
+        size_t started = 0, printed = 0, running = 0, finished = 0;
+        while (printed < levels.size()) {
+            while (running < (size_t)jobs && started < levels.size()) {
+                if (!StartWorker(shared, levels[started], workers[started])) {
+                    workers[started].text = fmt::format("{:<14} FAIL  cannot start a check: {}", levels[started],
+                                                        std::strerror(errno));
+                    workers[started].done = true;
+                    ++finished;
+                } else {
+                    ++running;
+                }
+                ++started;
+            }
+            // The oldest running worker is the next line to print; waiting on it keeps the order.
+            Worker& next = workers[printed];
+            if (!next.done) {
+                if (terminal)
+                    std::fprintf(stderr, "\r[%zu/%zu done] %s ...", finished, levels.size(), levels[printed].c_str());
+                FinishWorker(next);
+                --running;
+                ++finished;
+            }
+            if (terminal) std::fprintf(stderr, "\r\033[K");
+            print(next.text);
+            std::fflush(stdout);
+            failed += next.ok ? 0 : 1;
+            ++printed;
+        }
     }
-    std::printf("%zu levels, %d failed\n", levels.size(), failed);
+    if (jsonArray) std::printf("%s]\n", printedLines ? "\n" : "[");
+    else if (!worker) std::printf("%zu levels, %d failed\n", levels.size(), failed);
     std::filesystem::remove_all(scratch, ec);
     return failed ? 1 : 0;
 }

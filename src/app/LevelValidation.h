@@ -5,7 +5,8 @@
 
 /// `pourline validate-levels [NAME...]`: for each level (default: every catalogue level with a scene
 /// file), plays its solution, which must complete within the solution's frame budget, and a run without
-/// strokes, which must not. One line per level; exit status 1 when any level fails. With `--record` the
+/// strokes, which must neither win nor collect an item before the level is decided. One line per level, in
+/// order, while the levels are checked in parallel worker processes (`-j N`); exit status 1 when any fails. With `--record` the
 /// frame each solution completes on is written into its file (a designer's step after changing a level);
 /// with `--jitter N` N variants of each solution (every point moved by up to 3 units, the whole stroke
 /// shifted by up to 4) are played too and the line says how many still win: a fair level wins most.
@@ -13,6 +14,9 @@
 /// stroke from a tap towards a fly may win it.
 class LevelValidation {
 public:
+    /// The run without a stroke plays until the level is decided (the taps spent and the liquid settled),
+    /// at most this many frames (3 minutes): waiting must neither win nor collect an item.
+    static constexpr int kWaitingCapFrames = 3 * 60 * 60;
     /// One straight stroke of the triviality check, and how the report names it.
     struct StraightStroke {
         std::string name;
@@ -24,7 +28,15 @@ public:
         std::string text;
         /// Wall time of the two runs every level gets (its solution and no stroke), without the extra checks.
         double twoRunsSeconds = 0;
+        /// Level frames the run without a stroke played before the level was decided or the cap.
+        int waitedFrames = 0;
     };
+    /// `--difficulty`: the level's openness and fairness (DifficultySampler), as a table line or a JSON object.
+    static Line MeasureDifficulty(const std::string& level, bool json);
+    /// Frames after the level is ready at which the interface is compared with the level's pieces.
+    static constexpr int kInterfaceProbeFrame = 20;
+    /// The taps, flies and items the interface hides while the level waits for its first stroke (HudBand).
+    static std::vector<std::string> UnderTheInterface(const std::string& level, const LevelSolution& solution);
     /// Validates one level.
     static Line Validate(const std::string& level, bool record = false, int jitter = 0);
     /// Variant `k` of the solution: the same strokes, nudged by a generator seeded with k.

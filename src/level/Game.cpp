@@ -179,10 +179,14 @@ void Game::CheckLevelCompleted() {
 
 void Game::CheckLevelFailed() {
     const float t = Time::time;
-    if (t - LastEmitTime > kEmitStoppedSeconds && fluid && fluid->GetCumulativeMovementDistance() < kStillDistance)
-        ChangeGameState(GameState::LevelFailed);
+    if (TapsSpentAndLiquidSettled()) ChangeGameState(GameState::LevelFailed);
     const float lastDraw = drawColliderManager ? drawColliderManager->LastDrawTime : 0;
     if (t - lastDraw > kIdleSeconds && t - LastFlyCollectTime > kIdleSeconds) ChangeGameState(GameState::LevelFailed);
+}
+
+bool Game::TapsSpentAndLiquidSettled() const {
+    return Time::time - LastEmitTime > kEmitStoppedSeconds && fluid &&
+           fluid->GetCumulativeMovementDistance() < kStillDistance;
 }
 
 Routine Game::CompleteLevelAnimation(int coinsCollected) {

@@ -100,6 +100,9 @@ public:
 
     void CheckLevelCompleted();
     void CheckLevelFailed();
+    /// The taps have poured nothing for kEmitStoppedSeconds and the liquid has all but stopped: as it stands
+    /// the level can no longer change, whatever time is left.
+    bool TapsSpentAndLiquidSettled() const;
     /// c × 100 / n in 32-bit float, rounded half to even, above kCompletePercent. False for n = 0.
     static bool IsCompleted(int collected, int total);
 

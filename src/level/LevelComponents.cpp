@@ -3,6 +3,7 @@
 #include "level/Crystal.h"
 #include "level/EffectsManager.h"
 #include "level/Fly.h"
+#include "level/FreeItem.h"
 #include "level/Game.h"
 #include "level/Goal.h"
 #include "level/GroundPicture.h"
@@ -35,6 +36,7 @@ void RegisterLevelComponents() {
     ComponentRegistry::Register<Key>("Key");
     ComponentRegistry::Register<Crystal>("Crystal");
     ComponentRegistry::Register<HiddenCoin>("HiddenCoin");
+    ComponentRegistry::Register<FreeItem>("FreeItem");
     ComponentRegistry::Register<Wind>("Wind");
     ComponentRegistry::Register<Goal>("Goal");
     ComponentRegistry::Register<HUD>("HUD");

@@ -232,3 +232,40 @@ TEST(LevelValidationTest, AStraightStrokeFromTheTapToTheFlyFailsALevelFromTheFou
         EXPECT_NE(line.text.find("no stroke: not solved"), std::string::npos) << line.text;
     }
 }
+
+TEST(LevelValidationTest, AnItemTheTapCollectsWithoutAStrokeFailsTheLevelUnlessMarkedAsAGift) {
+    LevelTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
+    struct Case {
+        const char* coinExtra;
+        bool ok;
+        const char* says;
+    } cases[] = {
+        {"", false, "collects \"Coin\" (free"},
+        {R"(, {"type": "FreeItem"})", true, "no stroke: not solved"},
+    };
+    for (const Case& c : cases) {
+        FixtureAssets assets;
+        // The coin sits in the tap's own stream; the fly is off to the side, reached by a bent stroke.
+        assets.Write("popart_n_002.json", std::string(R"({"objects": [{"name": "Level", "components": [{"type": "LevelObject"}],
+          "children": [
+            {"name": "Tap", "position": [-90, 190], "layer": "Ignore Raycast", "components": [
+              {"type": "CircleCollider2D", "radius": 6, "isTrigger": true},
+              {"type": "PointEmitter", "emit": true, "particlePerSecond": 600, "particleSpeed": 40}]},
+            {"name": "Coin", "position": [-90, 160, -1], "components": [
+              {"type": "SpriteRenderer", "sortingOrder": 15}, {"type": "ArtSprite", "art": "coin", "size": 24},
+              {"type": "CircleCollider2D", "radius": 20, "isTrigger": true}, {"type": "ChipmunkCollider"},
+              {"type": "Star", "colorID": 0})") + c.coinExtra + R"(]},
+            {"name": "Fly", "position": [60, -60, -1], "components": [
+              {"type": "CircleCollider2D", "radius": 13, "isTrigger": true}, {"type": "ChipmunkCollider"},
+              {"type": "Fly"}]}]}]})");
+        assets.Write("popart_n_002.solution.json", R"({"level": "popart_n_002", "frames": 600, "strokes": [
+          [[-100, 115, 30], [-80, 100, 31], [-60, 80, 32], [-40, 60, 33], [-20, 40, 34], [0, 20, 35], [15, -10, 36],
+           [30, -35, 37], [45, -50, 38]]]})");
+        const LevelValidation::Line line = LevelValidation::Validate("popart_n_002");
+        EXPECT_EQ(line.ok, c.ok) << line.text;
+        EXPECT_NE(line.text.find(c.says), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find("solution: solved"), std::string::npos) << line.text;
+    }
+}

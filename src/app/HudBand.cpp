@@ -1,0 +1,109 @@
+#include "app/HudBand.h"
+#include <algorithm>
+#include <fmt/format.h>
+#include "fluid/PointEmitter.h"
+#include "level/Crystal.h"
+#include "level/Fly.h"
+#include "level/HiddenCoin.h"
+#include "level/Key.h"
+#include "level/Star.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Screen.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+// A graphic covering more of the screen than this is a backdrop (an overlay, a fade), not a control.
+constexpr float kBackdropShare = 0.3f;
+// Fainter than this, a graphic hides nothing.
+constexpr float kVisibleAlpha = 0.05f;
+
+std::string PathOf(const GameObject& object) {
+    std::string path = object.name;
+    for (const Transform* t = object.transform()->parent(); t; t = t->parent()) {
+        if (!t->parent()) break; // the canvas itself says nothing
+        path = t->gameObject()->name + "/" + path;
+    }
+    return path;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+/// The object's box on the screen: its colliders' and sprites' (its own and its children's) world extents.
+Rect ScreenBox(const GameObject& object, const Camera& camera) {
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    auto add = [&](Vec3 min, Vec3 max) {
+        for (Vec3 corner : {min, max}) {
+            const Vec3 s = camera.WorldToScreenPoint(corner);
+            lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+            hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+        }
+    };
+    std::vector<const GameObject*> objects = {&object};
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const GameObject& o = *objects[i];
+        for (int c = 0; c < o.transform()->childCount(); ++c) objects.push_back(o.transform()->GetChild(c)->gameObject());
+        if (const auto* collider = o.GetComponent<Collider2D>(); collider && collider->enabled()) {
+            const Bounds b = collider->bounds();
+            if (b.extents.x > 0 || b.extents.y > 0) add(b.min(), b.max());
+        }
+        if (const auto* sprite = o.GetComponent<SpriteRenderer>(); sprite && sprite->sprite) {
+            const Vec2 size = sprite->sprite->size();
+            const Vec3 scale = o.transform()->lossyScale();
+            const Vec3 half{size.x * std::abs(scale.x) / 2, size.y * std::abs(scale.y) / 2, 0};
+            const Vec3 centre = o.transform()->position();
+            add(centre - half, centre + half);
+        }
+    }
+    if (lo.x > hi.x) {
+        const Vec3 s = camera.WorldToScreenPoint(object.transform()->position());
+        return {s.x, s.y, 0, 0};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+} // namespace
+
+std::vector<HudBand::Area> HudBand::Controls() {
+    std::vector<Area> areas;
+    const float screenArea = (float)Screen::width * (float)Screen::height;
+    for (Graphic* graphic : GameObject::FindObjectsOfType<Graphic>(false)) {
+        if (!graphic->enabled() || graphic->color.a * graphic->tint.a < kVisibleAlpha) continue;
+        const RectTransform* rect = graphic->rectTransform();
+        if (!rect) continue;
+        const Rect screen = rect->screenRect();
+        if (screen.width <= 0 || screen.height <= 0 || screen.width * screen.height > kBackdropShare * screenArea)
+            continue;
+        areas.push_back({PathOf(*graphic->gameObject()), screen});
+    }
+    return areas;
+}
+
+std::vector<std::string> HudBand::Overlaps(const std::vector<Area>& controls) {
+    std::vector<std::string> lines;
+    const Camera* camera = Camera::main();
+    if (!camera) return lines;
+    auto check = [&](const char* kind, const auto& items) {
+        for (const auto* item : items) {
+            const GameObject& object = *item->gameObject();
+            const Rect box = ScreenBox(object, *camera);
+            for (const Area& control : controls)
+                if (Overlap(box, control.screen)) {
+                    lines.push_back(fmt::format("{} \"{}\" under \"{}\"", kind, object.name, control.name));
+                    break;
+                }
+        }
+    };
+    check("tap", GameObject::FindObjectsOfType<PointEmitter>(false));
+    check("fly", GameObject::FindObjectsOfType<Fly>(false));
+    check("coin", GameObject::FindObjectsOfType<Star>(false));
+    check("key", GameObject::FindObjectsOfType<Key>(false));
+    check("crystal", GameObject::FindObjectsOfType<Crystal>(false));
+    check("hidden coin", GameObject::FindObjectsOfType<HiddenCoin>(false));
+    return lines;
+}
