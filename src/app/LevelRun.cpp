@@ -101,7 +101,8 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     }
     App& app = App::Instance();
     SceneManager::LoadSceneAsync("MasterScene");
-    for (int frame = 0; frame < kMaxLoadFrames + options.frames; ++frame) {
+    int readyFrame = -1;
+    for (int frame = 0; frame < kMaxLoadFrames + options.frames + options.homeFrames; ++frame) {
         if (!options.screenshot.empty() && Game::Instance && Game::Instance->levelFrame() == options.frames - 1)
             Screenshot::Request(options.screenshot);
         app.RunFrame(App::kFixedFrameTime);
@@ -111,13 +112,13 @@ LevelRun::Result LevelRun::Run(const Options& options) {
             result.error = game->lastLoadError();
             break;
         }
-        const int levelFrame = game->levelFrame();
-        if (levelFrame < 0) continue;
+        if (game->levelFrame() < 0) continue;
+        if (readyFrame < 0) readyFrame = frame;
         result.loaded = true;
+        if (frame - readyFrame >= options.homeFrames) game->BeginPlay();
+        if (options.afterFrame) options.afterFrame(frame - readyFrame);
+        const int levelFrame = game->levelFrame();
         result.framesPlayed = levelFrame;
-        // Without strokes, play starts at once, as if the player had pressed and let go.
-        if (!options.solution && game->CurrentState == GameState::LevelIsWaiting)
-            game->ChangeGameState(GameState::LevelIsPlaying);
         if (game->CurrentState == GameState::LevelCompleted && result.solvedFrame < 0) {
             result.completed = true;
             result.solvedFrame = levelFrame;

@@ -138,6 +138,12 @@ void HUD::OnLevelFailed() {
     if (levelFailed) levelFailed->Show();
 }
 
+void HUD::ShowRestartHint(bool show) {
+    if (!levelFailed) return;
+    if (show) levelFailed->Show();
+    else levelFailed->Hide();
+}
+
 void HUD::OnLevelCompleted(int coinsCollected) {
     if (levelFailed) levelFailed->Hide();
     if (levelUI) levelUI->Hide();
@@ -163,10 +169,14 @@ Routine HUD::FadeBlackScreen(float alpha, float duration) {
 
 Routine HUD::ShowBlackScreen(float duration) {
     SetActive(blackScreen, true);
+    // It takes the pointer while a level goes and comes.
+    if (_blackImage) _blackImage->raycastTarget = true;
     co_await FadeBlackScreen(1, duration);
 }
 
 Routine HUD::HideBlackScreen(float duration) {
+    // The level under the fade is on screen and takes strokes at once.
+    if (_blackImage) _blackImage->raycastTarget = false;
     co_await FadeBlackScreen(0, duration);
     SetActive(blackScreen, false);
 }

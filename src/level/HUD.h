@@ -73,6 +73,8 @@ public:
     void OnLevelIsWaiting();
     void OnLevelStartPlaying();
     void OnLevelFailed();
+    /// The restart control as a hint while the level is still played (nothing is lost).
+    void ShowRestartHint(bool show);
     void OnLevelCompleted(int coinsCollected);
     void OnBeginCompleteLevelAnimation(int coinsCollected);
     /// Routines the caller awaits: the black screen's alpha to 1 (or 0, then hidden) over `duration` s.
