@@ -1,6 +1,6 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
-#include "app/GameScreens.h"
+#include "app/GameFlow.h"
 #include "app/LevelRun.h"
 #include "app/LevelValidation.h"
 #include "app/SandboxController.h"
@@ -118,7 +118,7 @@ bool PrepareFolders(const CommandLine& cl) {
 
 void GameApp::RegisterComponents() {
     ComponentRegistry::Register<SandboxController>("SandboxController");
-    ComponentRegistry::Register<GameScreens>("GameScreens");
+    ComponentRegistry::Register<GameFlow>("GameFlow");
     RegisterPhysicsComponents();
     RegisterRenderComponents();
     RegisterFluidComponents();

@@ -1,6 +1,7 @@
 #include "level/TouchInput.h"
 #include "drawing/DrawColliderManager.h"
 #include "level/Game.h"
+#include "level/HUD.h"
 #include "level/SolutionRecorder.h"
 #include "platform/ui/EventSystem.h"
 
@@ -22,7 +23,10 @@ void TouchInput::Handle(const PointerEvent& e) {
     if (!game || game->CurrentState == GameState::LevelIsLoading || game->CurrentState == GameState::LevelCompleted ||
         game->CurrentState == GameState::LevelFailed)
         return;
-    if (game->held() && game->CurrentState != GameState::LevelIsWaiting) return;
+    if (game->held() && game->CurrentState != GameState::LevelIsWaiting) {
+        if (e.kind == PointerEvent::Kind::Press && HUD::Instance) HUD::Instance->OnCoveredPress();
+        return;
+    }
     if (!Accepts(e.kind, Input::touchCount(), Game::EditorMode)) return;
     if (SolutionRecorder::Instance) SolutionRecorder::Instance->Record(e);
     switch (e.kind) {

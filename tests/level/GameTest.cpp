@@ -3,6 +3,8 @@
 #include "fluid/ChipmunkCollider.h"
 #include "level/Fly.h"
 #include "level/HUD.h"
+#include "level/LevelFlow.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/App.h"
 #include "platform/scene/SceneManager.h"
 #include "level/TouchInput.h"
@@ -107,21 +109,45 @@ TEST_F(GameSceneTest, FlyBurstsOnFiveParticlesInOneStepInEitherCollisionMode) {
 }
 
 namespace {
-// The main scene's HUD with only the screens' hooks the controller reaches: the screens are not loaded.
 struct HookCounts {
     int rateUs = 0, resumed = 0, started = 0;
 };
-HUD* AddHudWithHooks(HookCounts& counts) {
+// The main scene's HUD beside a flow that counts the moments it is handed (the screens are not loaded).
+HUD* AddHudWithHooks(HookCounts& counts, bool withFlow = true) {
+    if (withFlow) {
+        struct Forwarding : ComponentOf<Forwarding>, LevelFlow {
+            HookCounts* counts = nullptr;
+            void OnLevelMoment(Moment moment, int) override {
+                if (moment == Moment::RatingPromptDue) ++counts->rateUs;
+                if (moment == Moment::AppResumed) ++counts->resumed;
+                if (moment == Moment::GameStarted) ++counts->started;
+            }
+        };
+        GameObject::Create("Flow")->AddComponent<Forwarding>()->counts = &counts;
+    }
     GameObject* o = GameObject::Create("HUD");
     o->SetActive(false);
     HUD* hud = o->AddComponent<HUD>();
-    hud->screenHooks.showRateUs = [&counts] { ++counts.rateUs; };
-    hud->screenHooks.appResumed = [&counts] { ++counts.resumed; };
-    hud->screenHooks.gameStarted = [&counts] { ++counts.started; };
     o->SetActive(true);
     return hud;
 }
 } // namespace
+
+TEST_F(GameSceneTest, AHudWithoutAFlowSaysSoLoudly) {
+    std::vector<std::string> errors;
+    Log::SetQuiet(true);
+    Log::SetListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    HookCounts counts;
+    AddHudWithHooks(counts, false);
+    Frames(1);
+    Log::SetListener(nullptr);
+    Log::SetQuiet(false);
+    const bool named = std::any_of(errors.begin(), errors.end(),
+                                   [](const std::string& e) { return e.find("\"game started\"") != std::string::npos; });
+    EXPECT_TRUE(named) << "the moment no flow took is named in an error";
+}
 
 TEST_F(GameSceneTest, TheRatingPromptOpensASecondAfterMovingOnFromTheConfiguredLevel) {
     _folder->RemoteSettings(R"({"rateus_popup_level": 5})");
