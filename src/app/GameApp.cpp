@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
 #include "app/GameFlow.h"
+#include "screens/TopCoins.h"
 #include "app/LevelRun.h"
 #include "app/LevelValidation.h"
 #include "app/SandboxController.h"
@@ -256,6 +257,12 @@ int GameApp::Run(const CommandLine& cl) {
     }
 
     int code = app.Run();
+    if (window) {
+        // Closing the window keeps what was won in it: coins still flying to the counter land, and the
+        // progress is written before anything goes.
+        if (TopCoins::Instance) TopCoins::Instance->FinishFlyIns();
+        UserProgress::Instance().SaveToDisk();
+    }
     // Tests, level checks and scripts run headless: a scene, art or setting that failed to load must fail
     // the run rather than pass with a picture of a broken level. A window keeps playing instead.
     if (cl.headless && Log::ErrorCount() > 0) {

@@ -30,6 +30,8 @@
 namespace {
 // Frames the start-up and the level load may take before the level is ready (fades included).
 constexpr int kMaxLoadFrames = 240;
+// Frames a ready level may stand still under the driver's screens before the run gives up on it.
+constexpr int kMaxHeldFrames = 60 * 60;
 
 void ResetEngine() {
     App::Instance().Reset();
@@ -102,7 +104,9 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     App& app = App::Instance();
     SceneManager::LoadSceneAsync("MasterScene");
     int readyFrame = -1;
-    for (int frame = 0; frame < kMaxLoadFrames + options.frames + options.homeFrames; ++frame) {
+    for (int frame = 0; readyFrame < 0 ? frame < kMaxLoadFrames
+                                       : frame - readyFrame < options.homeFrames + options.frames + kMaxHeldFrames;
+         ++frame) {
         if (!options.screenshot.empty() && Game::Instance && Game::Instance->levelFrame() == options.frames - 1)
             Screenshot::Request(options.screenshot);
         app.RunFrame(App::kFixedFrameTime);
