@@ -2,8 +2,12 @@
 #include <functional>
 #include <string>
 #include "../level/LevelTestFolder.h"
+#include "app/GameFlow.h"
 #include "app/LevelRun.h"
+#include "drawing/DrawColliderManager.h"
 #include "level/Game.h"
+#include "level/HUD.h"
+#include "level/LevelUI.h"
 #include "level/LevelSolution.h"
 #include "platform/kit/AdvertCard.h"
 #include "platform/kit/LocalKit.h"
@@ -12,6 +16,7 @@
 #include "platform/system/Assets.h"
 #include "platform/system/Settings.h"
 #include "publisher/OrvexApp.h"
+#include "screens/Home.h"
 #include "screens/RateUs.h"
 
 namespace {
@@ -88,6 +93,23 @@ TEST_F(LevelFlowTest, WaitingOnAScreenNeverSpendsTheLevel) {
              if (f == kFrom) card = OpenAdvert();
              if (f == kFrom + kWait && card) card->Close();
          }},
+        {"Escape: the pop-up goes, then the home panel opens over the level and goes again",
+         0,
+         [](int f) {
+             if (f == kFrom) {
+                 RateUs::Instance->Show();
+                 GameFlow::OnEscape();
+                 EXPECT_FALSE(RateUs::Instance->gameObject()->activeInHierarchy());
+                 EXPECT_FALSE(Home::Instance->gameObject()->activeInHierarchy());
+                 GameFlow::OnEscape();
+                 EXPECT_TRUE(Home::Instance->gameObject()->activeInHierarchy());
+             }
+             if (f == kFrom + kWait) {
+                 EXPECT_TRUE(Game::Instance->held());
+                 GameFlow::OnEscape();
+                 EXPECT_FALSE(Home::Instance->gameObject()->activeInHierarchy());
+             }
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -145,4 +167,54 @@ TEST_F(LevelFlowTest, EachAttemptEndsInOneOutcomeToldOnce) {
         EXPECT_EQ(outcomes.completed, c.completed);
         EXPECT_EQ(outcomes.failed, c.failed);
     }
+}
+
+// The skip control is there in every level while it is played, also after a win; only the
+// level-complete moment puts it away.
+TEST_F(LevelFlowTest, SkipShowsInTheLevelAfterAWin) {
+    const LevelSolution solution = LoadSolution(kLevel);
+    LevelRun::Options options;
+    options.level = kLevel;
+    options.solution = &solution;
+    options.stopWhenCompleted = false;
+    options.frames = solution.solvedFrame + 20 * kSecond;
+    bool hiddenAtCompletion = false, shownInNext = false, nextAsked = false;
+    options.afterFrame = [&](int) {
+        Game* game = Game::Instance;
+        GameObject* skip = HUD::Instance->levelUI->skipLevel;
+        if (game->CurrentState == GameState::LevelCompleted && !nextAsked) {
+            hiddenAtCompletion = !skip->activeInHierarchy();
+            nextAsked = true;
+            game->LoadNextLevel();
+        }
+        if (nextAsked && game->CurrentLevelInfo.name != kLevel && game->CurrentState == GameState::LevelIsPlaying)
+            shownInNext = shownInNext || skip->activeInHierarchy();
+    };
+    const LevelRun::Result r = LevelRun::Run(options);
+    ASSERT_TRUE(r.completed) << r.error;
+    EXPECT_TRUE(hiddenAtCompletion);
+    EXPECT_TRUE(shownInNext);
+}
+
+// A stroke counts from the level's first frame on screen, while the black fade is still going.
+TEST_F(LevelFlowTest, AStrokeOnTheFirstFrameIsDrawn) {
+    LevelSolution early = LoadSolution(kLevel);
+    const int shift = early.strokes.front().points.front().frame - 1;
+    for (auto& stroke : early.strokes)
+        for (auto& point : stroke.points) point.frame -= shift;
+    LevelRun::Options options;
+    options.level = kLevel;
+    options.solution = &early;
+    options.frames = 10;
+    float drawnAt = 0, fade = 0;
+    options.afterFrame = [&](int) {
+        Game* game = Game::Instance;
+        if (game->levelFrame() != 2) return;
+        drawnAt = game->drawColliderManager->LastDrawTime;
+        fade = HUD::Instance->blackScreenAlpha();
+    };
+    const LevelRun::Result r = LevelRun::Run(options);
+    ASSERT_TRUE(r.loaded) << r.error;
+    EXPECT_GT(fade, 0.5f) << "the level is still fading in";
+    EXPECT_GT(drawnAt, 0.0f) << "the press reached the drawing";
 }
