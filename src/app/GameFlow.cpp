@@ -57,14 +57,9 @@ bool LevelPlayed(const Game& game) {
 } // namespace
 
 void GameFlow::Awake() {
-    ScreenHost::Current = this;
     std::string error;
     _loaded = ScreenFiles::Load(*gameObject()->scene(), &error);
     if (!_loaded) Log::Error("screens: {}", error);
-}
-
-void GameFlow::OnDestroy() {
-    if (ScreenHost::Current == this) ScreenHost::Current = nullptr;
 }
 
 void GameFlow::OnLevelMoment(Moment moment, int coinsCollected) {

@@ -11,7 +11,6 @@
 class GameFlow : public ComponentOf<GameFlow>, public ScreenHost, public LevelFlow {
 public:
     void Awake() override;
-    void OnDestroy() override;
     void Update() override;
 
     void OnLevelMoment(Moment moment, int coinsCollected) override;

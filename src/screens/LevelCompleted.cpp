@@ -98,7 +98,8 @@ void LevelCompleted::Show(int coinsCollected) {
         Widgets::SetAlpha(_bg, 0);
         Widgets::FadeTo(_bg, 0.5f, 0.5f);
     }
-    int number = ScreenHost::Current ? ScreenHost::Current->CurrentLevel().number : 0;
+    ScreenHost* host = ScreenHost::Find("level-complete screen");
+    int number = host ? host->CurrentLevel().number : 0;
     Widgets::SetText(titleText, number > 0 ? Widgets::Localised(OrvexApp::GameConfig().loc_level, {std::to_string(number)})
                                            : Widgets::Localised(OrvexApp::GameConfig().loc_you_win));
     if (titleText) Widgets::PopIn(titleText->transform(), 0.5f);
@@ -114,7 +115,7 @@ void LevelCompleted::Reveal() {
     const OrvexGameConfig& config = OrvexApp::GameConfig();
     UserProgress& store = UserProgress::Instance();
     SkinsManager& skins = SkinsManager::Instance();
-    ScreenHost* host = ScreenHost::Current;
+    ScreenHost* host = ScreenHost::Find("level-complete screen");
     ScreenHost::Level level = host ? host->CurrentLevel() : ScreenHost::Level{};
     bool gift = level.gift;
     if (gift && giftBox) {
@@ -180,14 +181,14 @@ void LevelCompleted::HideNoThanks() {
 
 void LevelCompleted::Hide() {
     gameObject()->SetActive(false);
-    if (ScreenHost::Current) {
-        ScreenHost::Current->StopCoinEffect();
-        ScreenHost::Current->StopConfetti();
+    if (ScreenHost* host = ScreenHost::Find("level-complete screen")) {
+        host->StopCoinEffect();
+        host->StopConfetti();
     }
 }
 
 void LevelCompleted::OnNext() {
-    if (ScreenHost::Current) ScreenHost::Current->LoadNextLevel();
+    if (ScreenHost* host = ScreenHost::Find("level-complete screen")) host->LoadNextLevel();
 }
 
 void LevelCompleted::OnChestRoom() {
@@ -198,7 +199,7 @@ void LevelCompleted::OnChestRoom() {
 void LevelCompleted::OnClaimx5Coins() {
     OrvexApp::Kit().ShowRewarded(OrvexApp::AD_REWARDED_COINS_X5, [this](bool rewarded) {
         if (!rewarded) return;
-        if (ScreenHost::Current) ScreenHost::Current->StopCoinEffect();
+        if (ScreenHost* host = ScreenHost::Find("level-complete screen")) host->StopCoinEffect();
         Widgets::SetActive(Claimx5Coins, false);
         HideNoThanks();
         int coins = 5 * _coinsCollected;
@@ -211,7 +212,7 @@ void LevelCompleted::OnClaimx5Coins() {
 }
 
 void LevelCompleted::OnNoThanks() {
-    ScreenHost* host = ScreenHost::Current;
+    ScreenHost* host = ScreenHost::Find("level-complete screen");
     if (!host) return;
     ScreenHost::Level level = host->CurrentLevel();
     if (level.coins && _coinsCollected > 0) {
@@ -221,7 +222,7 @@ void LevelCompleted::OnNoThanks() {
         if (TopCoins::Instance)
             TopCoins::Instance->ShowGetCoinsAnimation(Widgets::ScreenCenter(bag), 150, _coinsCollected, 1.5f, [] {
                 UserProgress::Instance().SaveToDisk();
-                if (ScreenHost::Current) ScreenHost::Current->LoadNextLevel();
+                if (ScreenHost* next = ScreenHost::Find("level-complete screen")) next->LoadNextLevel();
             });
     } else if (level.quest || level.gift) {
         host->StopConfetti();
@@ -247,7 +248,7 @@ void LevelCompleted::OnOpenGift() {
         Tween::DelayedCall(0.5f, [this, showing] {
             if (showing == _showing) ShowControl(CollectButton);
         }).SetLink(gameObject());
-        if (ScreenHost::Current) ScreenHost::Current->StopConfetti();
+        if (ScreenHost* host = ScreenHost::Find("level-complete screen")) host->StopConfetti();
         if (giftBox) giftBox->Open();
     });
 }

@@ -21,8 +21,8 @@ void LevelItem::InitWithLevel(const std::string& levelName) {
     Bind();
     _levelName = levelName;
     ScreenHost::Level level;
-    if (ScreenHost::Current)
-        for (const ScreenHost::Level& l : ScreenHost::Current->Levels())
+    if (ScreenHost* host = ScreenHost::Find("level list item"))
+        for (const ScreenHost::Level& l : host->Levels())
             if (l.name == levelName) level = l;
     Widgets::SetActive(locked, level.locked);
     Widgets::SetActive(highlight, level.current);
@@ -39,5 +39,5 @@ bool LevelItem::UpdateLevelState() {
 
 void LevelItem::OnSelect() {
     if (LevelsScreen::Instance) LevelsScreen::Instance->Hide();
-    if (ScreenHost::Current) ScreenHost::Current->LoadLevel(_levelName);
+    if (ScreenHost* host = ScreenHost::Find("level list item")) host->LoadLevel(_levelName);
 }

@@ -55,10 +55,10 @@ TEST_F(MenuScreens, LevelListOpensOnThePageOfTheLevelBeingPlayed) {
     EXPECT_TRUE(items[30]->locked->gameObject()->activeSelf());
     EXPECT_EQ(TextAt("LevelsScreen/Title"), "Levels");
     items[21]->GetComponent<Button>()->Click();
-    ASSERT_EQ(host.levelsLoaded, std::vector<std::string>{"level_022"}) << "a copied page's cell calls its own item";
+    ASSERT_EQ(host->levelsLoaded, std::vector<std::string>{"level_022"}) << "a copied page's cell calls its own item";
     list.Show();
     items[4]->GetComponent<Button>()->Click();
-    ASSERT_EQ(host.levelsLoaded, (std::vector<std::string>{"level_022", "level_005"}));
+    ASSERT_EQ(host->levelsLoaded, (std::vector<std::string>{"level_022", "level_005"}));
     EXPECT_FALSE(Shown("LevelsScreen"));
 }
 
