@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <vector>
 #include "common/ExecutionOrder.h"
 #include "level/LevelFlow.h"
@@ -9,7 +8,6 @@
 
 class GameObject;
 class LevelFailed;
-class LevelFlow;
 class LevelUI;
 class ParticleEffect;
 class Image;

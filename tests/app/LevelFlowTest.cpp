@@ -140,11 +140,12 @@ TEST_F(LevelFlowTest, EachAttemptEndsInOneOutcomeToldOnce) {
         const LevelSolution* solution;
         int tapsStopAt;  ///< level frame, -1: they pour on
         int frames;
+        bool hint;  ///< the idle rule showed the restart on the way
         GameState end;
         int completed, failed;
     } cases[] = {
-        {"a stroke after the idle hint", &late, -1, late.solvedFrame + delay + 60, GameState::LevelCompleted, 1, 0},
-        {"no stroke, a little liquid poured and settled", nullptr, kSecond, 40 * kSecond, GameState::LevelFailed, 0, 1},
+        {"a stroke after the idle hint", &late, -1, late.solvedFrame + delay + 60, true, GameState::LevelCompleted, 1, 0},
+        {"no stroke, a little liquid poured and settled", nullptr, kSecond, 40 * kSecond, false, GameState::LevelFailed, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,7 +164,7 @@ TEST_F(LevelFlowTest, EachAttemptEndsInOneOutcomeToldOnce) {
         const LevelRun::Result r = LevelRun::Run(options);
         ASSERT_TRUE(r.loaded) << r.error;
         EXPECT_EQ(r.finalState, c.end);
-        if (c.solution) EXPECT_TRUE(hint) << "the idle rule fired before the winning stroke";
+        EXPECT_EQ(hint, c.hint);
         EXPECT_EQ(outcomes.completed, c.completed);
         EXPECT_EQ(outcomes.failed, c.failed);
     }
