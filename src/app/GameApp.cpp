@@ -249,6 +249,12 @@ int GameApp::Run(const CommandLine& cl) {
                                  : window || cl.loading ? "Loading"
                                                         : "MasterScene");
     if (cl.uiGallery) SceneManager::LoadSceneAsync("Backdrop", LoadSceneMode::Additive);
+    if (cl.headless) {
+        // Nobody presses in a headless run: play begins on the level's first frame, as in level runs.
+        app.AddHook(FramePhase::Cleanup, [] {
+            if (Game::Instance) Game::Instance->BeginPlay();
+        });
+    }
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(KeyCode::F12))
