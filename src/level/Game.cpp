@@ -70,7 +70,7 @@ void Game::Awake() {
     IFluidController::SetInstance(this);
     // An item destroyed during a level (or with its level) must leave the registry before the next pass.
     GameObject::AddDestroyListener([](GameObject* o) {
-        if (Instance) Instance->ForgetSpecialColliders(o);
+        if (Instance) Instance->ForgetObject(o);
     });
     fluid = _fluidObject ? _fluidObject->GetComponent<Fluid>() : nullptr;
     drawColliderManager = _drawingObject ? _drawingObject->GetComponent<DrawColliderManager>() : nullptr;
@@ -380,8 +380,13 @@ void Game::InitSpecialColliders() {
     }
 }
 
-void Game::ForgetSpecialColliders(const GameObject* object) {
+void Game::ForgetObject(const GameObject* object) {
     std::erase_if(_specialColliders, [object](const auto& entry) { return entry.first->gameObject() == object; });
+    auto on = [object](const Component* c) { return c->gameObject() == object; };
+    std::erase_if(flies, on);
+    std::erase_if(coins, on);
+    std::erase_if(hiddenCoins, on);
+    std::erase_if(emitters, on);
 }
 
 void Game::AddSpecialCollider(Collider2D* collider, ISpecialFluidCollider* item) {

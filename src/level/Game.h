@@ -108,8 +108,9 @@ public:
 
     void InitSpecialColliders();
     void AddSpecialCollider(Collider2D* collider, ISpecialFluidCollider* item);
-    /// Drops the registry entries of an object that is going away.
-    void ForgetSpecialColliders(const GameObject* object);
+    /// Drops the registry entries and the level lists' entries (flies, coins, taps) of an object that is
+    /// going away, so no rule reads it after.
+    void ForgetObject(const GameObject* object);
     const std::map<Collider2D*, ISpecialFluidCollider*>& specialColliders() const { return _specialColliders; }
 
     // What the liquid asks of the controller.
