@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
-#include "app/GameScreens.h"
+#include "app/GameFlow.h"
+#include "screens/TopCoins.h"
 #include "app/LevelRun.h"
 #include "app/LevelValidation.h"
 #include "app/SandboxController.h"
@@ -125,7 +126,7 @@ bool LoadAssets(const CommandLine& cl) {
 
 void GameApp::RegisterComponents() {
     ComponentRegistry::Register<SandboxController>("SandboxController");
-    ComponentRegistry::Register<GameScreens>("GameScreens");
+    ComponentRegistry::Register<GameFlow>("GameFlow");
     RegisterPhysicsComponents();
     RegisterRenderComponents();
     RegisterFluidComponents();
@@ -259,6 +260,12 @@ int GameApp::Run(const CommandLine& cl) {
                                  : window || cl.loading ? "Loading"
                                                         : "MasterScene");
     if (cl.uiGallery) SceneManager::LoadSceneAsync("Backdrop", LoadSceneMode::Additive);
+    if (cl.headless) {
+        // Nobody presses in a headless run: play begins on the level's first frame, as in level runs.
+        app.AddHook(FramePhase::Cleanup, [] {
+            if (Game::Instance) Game::Instance->BeginPlay();
+        });
+    }
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(KeyCode::F12))
@@ -267,6 +274,12 @@ int GameApp::Run(const CommandLine& cl) {
     }
 
     int code = app.Run();
+    if (window) {
+        // Closing the window keeps what was won in it: coins still flying to the counter land, and the
+        // progress is written before anything goes.
+        if (TopCoins::Instance) TopCoins::Instance->FinishFlyIns();
+        UserProgress::Instance().SaveToDisk();
+    }
     // Tests, level checks and scripts run headless: a scene, art or setting that failed to load must fail
     // the run rather than pass with a picture of a broken level. A window keeps playing instead.
     if (cl.headless && Log::ErrorCount() > 0) {

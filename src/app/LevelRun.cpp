@@ -31,6 +31,8 @@
 namespace {
 // Frames the start-up and the level load may take before the level is ready (fades included).
 constexpr int kMaxLoadFrames = 240;
+// Frames a ready level may stand still under the driver's screens before the run gives up on it.
+constexpr int kMaxHeldFrames = 60 * 60;
 
 void ResetEngine() {
     App::Instance().Reset();
@@ -102,7 +104,10 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     }
     App& app = App::Instance();
     SceneManager::LoadSceneAsync("MasterScene");
-    for (int frame = 0; frame < kMaxLoadFrames + options.frames; ++frame) {
+    int readyFrame = -1;
+    for (int frame = 0; readyFrame < 0 ? frame < kMaxLoadFrames
+                                       : frame - readyFrame < options.homeFrames + options.frames + kMaxHeldFrames;
+         ++frame) {
         if (!options.screenshot.empty() && Game::Instance && Game::Instance->levelFrame() == options.frames - 1)
             Screenshot::Request(options.screenshot);
         app.RunFrame(App::kFixedFrameTime);
@@ -112,13 +117,13 @@ LevelRun::Result LevelRun::Run(const Options& options) {
             result.error = game->lastLoadError();
             break;
         }
-        const int levelFrame = game->levelFrame();
-        if (levelFrame < 0) continue;
+        if (game->levelFrame() < 0) continue;
+        if (readyFrame < 0) readyFrame = frame;
         result.loaded = true;
+        if (frame - readyFrame >= options.homeFrames) game->BeginPlay();
+        if (options.afterFrame) options.afterFrame(frame - readyFrame);
+        const int levelFrame = game->levelFrame();
         result.framesPlayed = levelFrame;
-        // Without strokes, play starts at once, as if the player had pressed and let go.
-        if (!options.solution && game->CurrentState == GameState::LevelIsWaiting)
-            game->ChangeGameState(GameState::LevelIsPlaying);
         if (game->CurrentState == GameState::LevelCompleted && result.solvedFrame < 0) {
             result.completed = true;
             result.solvedFrame = levelFrame;

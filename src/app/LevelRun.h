@@ -8,8 +8,9 @@
 struct LevelSolution;
 
 /// One headless play of one level through the whole game (main scene, controller, HUD, liquid): with a
-/// solution's strokes as input, or with none (play is started as if the player had pressed without
-/// drawing). Used by `--headless --level`, `validate-levels`, the tests and the benchmarks.
+/// solution's strokes as input, or with none. Play begins on the level's first frame, as if the player had
+/// pressed without drawing, so a level that wins by waiting is seen to. Used by `--headless --level`,
+/// `validate-levels`, the tests and the benchmarks.
 class LevelRun {
 public:
     struct Options {
@@ -25,6 +26,11 @@ public:
         uint32_t seed = 0;
         /// Written after the last frame; needs the app started with offscreen rendering.
         std::string screenshot;
+        /// Frames the level waits on the home panel before play begins (a player reading it).
+        int homeFrames = 0;
+        /// Called after each frame once the level is ready, with the frames since then (tests cover the
+        /// level with a screen or an advert here, and take it away).
+        std::function<void(int framesSinceReady)> afterFrame;
         /// Called after the last frame, while the game is still up (tests look at and drive it here).
         std::function<void()> atEnd;
     };

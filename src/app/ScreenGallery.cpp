@@ -48,10 +48,6 @@ void ScreenGallery::Build(Scene& scene) {
     scene.CreateObject("Gallery")->AddComponent<ScreenGallery>();
 }
 
-void ScreenGallery::OnDestroy() {
-    if (ScreenHost::Current == this) ScreenHost::Current = nullptr;
-}
-
 ScreenHost::Level ScreenGallery::CurrentLevel() const { return _current; }
 
 std::vector<ScreenHost::Level> ScreenGallery::Levels() const {
@@ -69,7 +65,6 @@ std::vector<ScreenHost::Level> ScreenGallery::Levels() const {
 }
 
 void ScreenGallery::Start() {
-    ScreenHost::Current = this;
     _current = Levels()[kCurrentIndex];
     UserProgress& store = UserProgress::Instance();
     store.SetCoins(1250);

@@ -19,7 +19,6 @@ public:
     static void Build(Scene& scene);
 
     void Start() override;
-    void OnDestroy() override;
 
     Level CurrentLevel() const override;
     std::vector<Level> Levels() const override;

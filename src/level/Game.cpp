@@ -26,6 +26,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneWorld.h"
 #include "platform/tween/Tween.h"
 #include "progression/Skin.h"
 #include "progression/SkinsManager.h"
@@ -70,7 +71,7 @@ void Game::Awake() {
     IFluidController::SetInstance(this);
     // An item destroyed during a level (or with its level) must leave the registry before the next pass.
     GameObject::AddDestroyListener([](GameObject* o) {
-        if (Instance) Instance->ForgetSpecialColliders(o);
+        if (Instance) Instance->ForgetObject(o);
     });
     fluid = _fluidObject ? _fluidObject->GetComponent<Fluid>() : nullptr;
     drawColliderManager = _drawingObject ? _drawingObject->GetComponent<DrawColliderManager>() : nullptr;
@@ -85,6 +86,7 @@ void Game::Awake() {
 
 void Game::OnDestroy() {
     if (Instance != this) return;
+    SceneWorld::HoldBelow(SceneWorld::kHoldNothing);
     Instance = nullptr;
     IFluidController::SetInstance(nullptr);
 }
@@ -130,29 +132,70 @@ void Game::ChangeGameState(GameState newState, bool force, bool) {
         break;
     case GameState::LevelIsWaiting:
         _waitingSinceFrame = Time::frameCount;
+        _heldFrames = 0;
+        _restartHint = false;
         if (hud) hud->OnLevelIsWaiting();
         break;
     case GameState::LevelIsPlaying:
         if (hud) hud->OnLevelStartPlaying();
         break;
     case GameState::LevelCompleted:
-        OrvexApp::Kit().LevelCompleted(CurrentLevelInfo.numberInGame, 0);
+        if (!_outcomeReported) OrvexApp::Kit().LevelCompleted(CurrentLevelInfo.numberInGame, 0);
+        _outcomeReported = true;
         LevelManager::Instance().LevelCompleted(CurrentLevelInfo);
         StartRoutine(CompleteLevelAnimation(LevelCoins::Earned(*this)));
         if (hud && hud->levelUI) hud->levelUI->OnBeginCompleteLevelAnimation();
         SoundEvents::Instance().Play(SoundEvent::LevelCompleted);
         break;
     case GameState::LevelFailed:
+        ReportAttemptFailed();
         if (hud) hud->OnLevelFailed();
         SoundEvents::Instance().Play(SoundEvent::LevelFailed);
         break;
     }
+    UpdateHold();
+}
+
+void Game::SetCovered(bool covered) {
+    _covered = covered;
+    UpdateHold();
+}
+
+void Game::UpdateHold() {
+    const bool played = CurrentState == GameState::LevelIsPlaying || CurrentState == GameState::LevelFailed;
+    const bool hold = CurrentState == GameState::LevelIsWaiting || (_covered && played);
+    if (hold == held()) return;
+    if (hold) {
+        _heldSinceFrame = Time::frameCount;
+        _heldSinceTime = Time::time;
+        SceneWorld::HoldBelow(ExecutionOrder::GameController);
+        return;
+    }
+    // The level's clocks skip the time it stood still, so no rule counts a menu's time as play.
+    const float span = Time::time - _heldSinceTime;
+    LastEmitTime += span;
+    LastFlyCollectTime += span;
+    if (drawColliderManager) drawColliderManager->LastDrawTime += span;
+    _heldFrames += Time::frameCount - _heldSinceFrame;
+    _heldSinceFrame = -1;
+    SceneWorld::HoldBelow(SceneWorld::kHoldNothing);
+}
+
+void Game::BeginPlay() {
+    if (CurrentState == GameState::LevelIsWaiting) ChangeGameState(GameState::LevelIsPlaying);
+}
+
+void Game::ReportAttemptFailed() {
+    if (_outcomeReported) return;
+    _outcomeReported = true;
+    OrvexApp::Kit().LevelFailed(CurrentLevelInfo.numberInGame, 0);
 }
 
 void Game::Update() {
-    if (CurrentState == GameState::LevelFailed || CurrentState == GameState::LevelIsPlaying) CheckLevelCompleted();
-    if (CurrentState == GameState::LevelIsPlaying) CheckLevelFailed();
     if (EditorMode) EditorKeys();
+    if (held() || CurrentState != GameState::LevelIsPlaying) return;
+    CheckLevelCompleted();
+    if (CurrentState == GameState::LevelIsPlaying) CheckLevelFailed();
 }
 
 void Game::EditorKeys() {
@@ -179,9 +222,18 @@ void Game::CheckLevelCompleted() {
 
 void Game::CheckLevelFailed() {
     const float t = Time::time;
-    if (TapsSpentAndLiquidSettled()) ChangeGameState(GameState::LevelFailed);
+    if (TapsSpentAndLiquidSettled()) {
+        ChangeGameState(GameState::LevelFailed);
+        return;
+    }
     const float lastDraw = drawColliderManager ? drawColliderManager->LastDrawTime : 0;
-    if (t - lastDraw > kIdleSeconds && t - LastFlyCollectTime > kIdleSeconds) ChangeGameState(GameState::LevelFailed);
+    ShowRestartHint(t - lastDraw > kIdleSeconds && t - LastFlyCollectTime > kIdleSeconds);
+}
+
+void Game::ShowRestartHint(bool show) {
+    if (show == _restartHint) return;
+    _restartHint = show;
+    if (HUD* hud = HUD::Instance) hud->ShowRestartHint(show);
 }
 
 bool Game::TapsSpentAndLiquidSettled() const {
@@ -255,11 +307,15 @@ void Game::OnAfterNewLevelLoaded() {
         }
     // The failure clocks start with the level, not with the previous one.
     LastEmitTime = LastFlyCollectTime = Time::time;
+    _outcomeReported = false;
     ChangeGameState(GameState::LevelIsWaiting, true);
     OrvexApp::Kit().LevelStarted(CurrentLevelInfo.numberInGame);
 }
 
-int Game::levelFrame() const { return _waitingSinceFrame < 0 ? -1 : Time::frameCount - _waitingSinceFrame; }
+int Game::levelFrame() const {
+    if (_waitingSinceFrame < 0) return -1;
+    return (held() ? _heldSinceFrame : Time::frameCount) - _waitingSinceFrame - _heldFrames;
+}
 
 void Game::LoadNextLevel() {
     PublisherKit& kit = OrvexApp::Kit();
@@ -274,7 +330,7 @@ void Game::LoadNextLevel() {
 }
 
 void Game::OnRestart() {
-    OrvexApp::Kit().LevelFailed(CurrentLevelInfo.numberInGame, 0);
+    ReportAttemptFailed();
     OrvexApp::Kit().ShowInterstitial(OrvexApp::AD_INTERSTITIAL);
     LoadLevel(CurrentLevelInfo);
 }
@@ -320,8 +376,13 @@ void Game::InitSpecialColliders() {
     }
 }
 
-void Game::ForgetSpecialColliders(const GameObject* object) {
+void Game::ForgetObject(const GameObject* object) {
     std::erase_if(_specialColliders, [object](const auto& entry) { return entry.first->gameObject() == object; });
+    auto on = [object](const Component* c) { return c->gameObject() == object; };
+    std::erase_if(flies, on);
+    std::erase_if(coins, on);
+    std::erase_if(hiddenCoins, on);
+    std::erase_if(emitters, on);
 }
 
 void Game::AddSpecialCollider(Collider2D* collider, ISpecialFluidCollider* item) {
@@ -330,13 +391,17 @@ void Game::AddSpecialCollider(Collider2D* collider, ISpecialFluidCollider* item)
 }
 
 void Game::OnStartSpecialCollissions() {
+    // A lost level stays lost: the liquid may settle, but it reaches nothing more.
+    if (CurrentState == GameState::LevelFailed) return;
     for (auto& [collider, item] : _specialColliders) item->OnStartSpecialCollisions();
 }
 
 void Game::OnSpecialCollission(int particleIdx, Collider2D* hit) {
+    if (CurrentState == GameState::LevelFailed) return;
     if (auto it = _specialColliders.find(hit); it != _specialColliders.end()) it->second->OnCollideWithParticle(particleIdx, hit);
 }
 
 void Game::OnEndSpecialCollissions() {
+    if (CurrentState == GameState::LevelFailed) return;
     for (auto& [collider, item] : _specialColliders) item->OnEndSpecialCollisions();
 }

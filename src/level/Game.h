@@ -45,10 +45,12 @@ public:
 
     /// Completion needs the rounded share of collected flies above this (percent).
     static constexpr int kCompletePercent = 98;
-    /// Failed when the taps stopped this long ago (seconds) and the liquid moved less than kStillDistance.
+    /// Lost when the taps stopped this long ago (seconds) and the liquid moved less than kStillDistance:
+    /// nothing can reach a fly any more.
     static constexpr float kEmitStoppedSeconds = 2;
     static constexpr float kStillDistance = 10;
-    /// Failed when neither a stroke nor a burst fly happened for this long (seconds).
+    /// After this long (seconds) with neither a stroke nor a burst fly the restart control shows as a
+    /// hint; the level goes on and can still be won.
     static constexpr float kIdleSeconds = 7;
     static constexpr float kFadeInSeconds = 0.25f;
     static constexpr float kFadeOutSeconds = 0.5f;
@@ -108,8 +110,9 @@ public:
 
     void InitSpecialColliders();
     void AddSpecialCollider(Collider2D* collider, ISpecialFluidCollider* item);
-    /// Drops the registry entries of an object that is going away.
-    void ForgetSpecialColliders(const GameObject* object);
+    /// Drops the registry entries and the level lists' entries (flies, coins, taps) of an object that is
+    /// going away, so no rule reads it after.
+    void ForgetObject(const GameObject* object);
     const std::map<Collider2D*, ISpecialFluidCollider*>& specialColliders() const { return _specialColliders; }
 
     // What the liquid asks of the controller.
@@ -120,8 +123,20 @@ public:
     void OnEndSpecialCollissions() override;
     void SetLastEmitTime(float time) override { LastEmitTime = time; }
 
-    /// Frames since the loaded level entered LevelIsWaiting (replays count from there); -1 before.
+    /// Frames the loaded level has run since it entered LevelIsWaiting, held frames left out (replays
+    /// count from there, so a stroke lands on the same level state however long a menu covered it); -1 before.
     int levelFrame() const;
+    /// Whether a screen, pop-up or advert covers the level; the flow says so every frame.
+    void SetCovered(bool covered);
+    /// The level stands still: waiting for the first press, or covered while it is played. The liquid,
+    /// the taps, the items, the moving parts and the level's clocks stop; the interface goes on.
+    bool held() const { return _heldSinceFrame >= 0; }
+    /// Play begins as at the first press on the drawing surface (headless runs begin on the first frame).
+    void BeginPlay();
+    /// Tells the kit this attempt failed, unless its outcome was already told (restart, skip, loss).
+    void ReportAttemptFailed();
+    /// The restart control shows as a hint (the idle rule); the level is not lost.
+    bool restartHintShown() const { return _restartHint; }
     /// The level the last load failed on and why (file, object, field); empty when it loaded.
     const std::string& lastLoadError() const { return _lastLoadError; }
     /// Loads finished since start, failed ones included.
@@ -132,6 +147,8 @@ private:
     Routine CompleteLevelAnimation(int coinsCollected);
     void OnAfterNewLevelLoaded();
     void EditorKeys();
+    void UpdateHold();
+    void ShowRestartHint(bool show);
 
     GameObject* _fluidObject = nullptr;
     GameObject* _drawingObject = nullptr;
@@ -143,6 +160,12 @@ private:
     std::vector<std::pair<int, StateListener>> _stateListeners;
     int _nextListenerId = 1;
     int _waitingSinceFrame = -1;
+    int _heldSinceFrame = -1;
+    float _heldSinceTime = 0;
+    int _heldFrames = 0;
+    bool _covered = false;
+    bool _outcomeReported = false;
+    bool _restartHint = false;
     std::string _lastLoadError;
     int _loadsFinished = 0;
     RoutineScheduler::Id _loadRoutine = 0;

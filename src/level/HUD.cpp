@@ -9,6 +9,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/Input.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/FieldReader.h"
@@ -75,36 +76,45 @@ void HUD::SetActive(GameObject* o, bool active) {
     if (o) o->SetActive(active);
 }
 
+bool HUD::Tell(LevelFlow::Moment moment, int coinsCollected) {
+    if (_flow) {
+        _flow->OnLevelMoment(moment, coinsCollected);
+        return true;
+    }
+    Log::Error("HUD: no level flow in the loaded scenes to take \"{}\"", LevelFlow::Name(moment));
+    return false;
+}
+
 void HUD::ShowHome(bool show) {
-    if (screenHooks.showHome) screenHooks.showHome(show);
-    else SetActive(home, show);
+    using Moment = LevelFlow::Moment;
+    if (!Tell(show ? Moment::LevelWaiting : Moment::LevelPlaying)) SetActive(home, show);
 }
 
-void HUD::HideLevelCompleted() {
-    SetActive(levelCompleted, false);
-    if (screenHooks.hideLevelCompleted) screenHooks.hideLevelCompleted();
-}
+void HUD::HideLevelCompleted() { SetActive(levelCompleted, false); }
 
-void HUD::Start() { OnGameStarted(); }
+void HUD::Start() {
+    _flow = GameObject::FindObjectOfType<LevelFlow>(true);
+    OnGameStarted();
+}
 
 void HUD::OnGameStarted() {
     SetActive(touchInput, true);
     HideLevelCompleted();
-    ShowHome(false);
+    SetActive(home, false);
     SetActive(loading, false);
     if (levelFailed) levelFailed->Hide();
-    if (screenHooks.gameStarted) screenHooks.gameStarted();
+    Tell(LevelFlow::Moment::GameStarted);
     ShowKeys(UserProgress::Instance().KeysCount());
     OnApplicationPause(false);
 }
 
 void HUD::OnApplicationPause(bool paused) {
-    if (!paused && screenHooks.appResumed) screenHooks.appResumed();
+    if (!paused) Tell(LevelFlow::Moment::AppResumed);
 }
 
-void HUD::ShowRateUs() {
-    if (screenHooks.showRateUs) screenHooks.showRateUs();
-}
+void HUD::ShowRateUs() { Tell(LevelFlow::Moment::RatingPromptDue); }
+
+void HUD::OnCoveredPress() { Tell(LevelFlow::Moment::CoveredPress); }
 
 void HUD::Update() {
     // Keyboard stand-ins for the on-screen controls: R restart, N next level, K skip, C collision mode.
@@ -117,7 +127,7 @@ void HUD::Update() {
 }
 
 void HUD::OnNextLevelStartLoading() {
-    ShowHome(true);
+    if (!Tell(LevelFlow::Moment::LevelLoading)) SetActive(home, true);
     if (levelUI) levelUI->Hide();
     HideLevelCompleted();
 }
@@ -138,11 +148,16 @@ void HUD::OnLevelFailed() {
     if (levelFailed) levelFailed->Show();
 }
 
+void HUD::ShowRestartHint(bool show) {
+    if (!levelFailed) return;
+    if (show) levelFailed->Show();
+    else levelFailed->Hide();
+}
+
 void HUD::OnLevelCompleted(int coinsCollected) {
     if (levelFailed) levelFailed->Hide();
     if (levelUI) levelUI->Hide();
-    if (screenHooks.showLevelCompleted) screenHooks.showLevelCompleted(coinsCollected);
-    else SetActive(levelCompleted, true);
+    if (!Tell(LevelFlow::Moment::LevelCompleted, coinsCollected)) SetActive(levelCompleted, true);
 }
 
 void HUD::OnBeginCompleteLevelAnimation(int) {
@@ -163,10 +178,14 @@ Routine HUD::FadeBlackScreen(float alpha, float duration) {
 
 Routine HUD::ShowBlackScreen(float duration) {
     SetActive(blackScreen, true);
+    // It takes the pointer while a level goes and comes.
+    if (_blackImage) _blackImage->raycastTarget = true;
     co_await FadeBlackScreen(1, duration);
 }
 
 Routine HUD::HideBlackScreen(float duration) {
+    // The level under the fade is on screen and takes strokes at once.
+    if (_blackImage) _blackImage->raycastTarget = false;
     co_await FadeBlackScreen(0, duration);
     SetActive(blackScreen, false);
 }

@@ -1,7 +1,7 @@
 #pragma once
-#include <functional>
 #include <vector>
 #include "common/ExecutionOrder.h"
+#include "level/LevelFlow.h"
 #include "platform/runtime/MathTypes.h"
 #include "platform/runtime/Routine.h"
 #include "platform/scene/Component.h"
@@ -41,21 +41,9 @@ public:
     /// The key slots of the top bar, in order.
     std::vector<Transform*> keySlots;
 
-    /// The menu and reward screens live outside the level; when they are loaded they take over these
-    /// moments through the hooks, and the HUD's own small panels show only when a hook is unset.
-    struct ScreenHooks {
-        std::function<void(int coinsCollected)> showLevelCompleted;
-        std::function<void()> hideLevelCompleted;
-        std::function<void(bool show)> showHome;
-        /// The game starts: every menu and reward screen goes, the level list is built.
-        std::function<void()> gameStarted;
-        /// The app is back from the background (and at start): screens that offer something for the
-        /// day go, so they are asked for again rather than shown stale.
-        std::function<void()> appResumed;
-        /// The game's own rating prompt.
-        std::function<void()> showRateUs;
-    };
-    ScreenHooks screenHooks;
+    /// The flow around the levels, found in the loaded scenes when the HUD starts; null without one (each
+    /// moment it misses is then logged as an error, and the HUD's own small panels stand in).
+    LevelFlow* flow() const { return _flow; }
 
     void Awake() override;
     void Start() override;
@@ -67,12 +55,16 @@ public:
 
     void OnGameStarted();
     void OnApplicationPause(bool paused) override;
-    /// The rating prompt through its hook; nothing without the screens.
+    /// The rating prompt, through the flow.
     void ShowRateUs();
+    /// The player pressed the level while a screen covers it; the flow decides whether that uncovers it.
+    void OnCoveredPress();
     void OnNextLevelStartLoading();
     void OnLevelIsWaiting();
     void OnLevelStartPlaying();
     void OnLevelFailed();
+    /// The restart control as a hint while the level is still played (nothing is lost).
+    void ShowRestartHint(bool show);
     void OnLevelCompleted(int coinsCollected);
     void OnBeginCompleteLevelAnimation(int coinsCollected);
     /// Routines the caller awaits: the black screen's alpha to 1 (or 0, then hidden) over `duration` s.
@@ -94,9 +86,12 @@ private:
     static void SetActive(GameObject* o, bool active);
     void ShowHome(bool show);
     void HideLevelCompleted();
+    /// Hands `moment` to the flow; false (logged as an error) when there is none.
+    bool Tell(LevelFlow::Moment moment, int coinsCollected = 0);
 
     Image* _blackImage = nullptr;
     GameObject* _failedObject = nullptr;
     GameObject* _uiObject = nullptr;
     GameObject* _confettiObject = nullptr;
+    LevelFlow* _flow = nullptr;
 };

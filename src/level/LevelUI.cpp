@@ -1,5 +1,4 @@
 #include "level/LevelUI.h"
-#include <limits>
 #include "fluid/Fluid.h"
 #include "level/Game.h"
 #include "level/LevelManager.h"
@@ -27,7 +26,11 @@ void LevelUI::Update() {
     if (levelNumberLabel) levelNumberLabel->text = levelNumber;
 }
 
-void LevelUI::Show() { gameObject()->SetActive(true); }
+void LevelUI::Show() {
+    gameObject()->SetActive(true);
+    // Every level offers the skip while it is played; only the level-complete moment puts it away.
+    ShowSkip();
+}
 void LevelUI::Hide() { gameObject()->SetActive(false); }
 void LevelUI::ShowSkip() {
     if (skipLevel) skipLevel->SetActive(true);
@@ -40,16 +43,13 @@ void LevelUI::OnSkipLevel() {
     OrvexApp::Kit().ShowRewarded(OrvexApp::AD_REWARDED_SKIP, [](bool rewarded) {
         Game* game = Game::Instance;
         if (!rewarded || !game) return;
-        OrvexApp::Kit().LevelFailed(game->CurrentLevelInfo.numberInGame, 0);
+        game->ReportAttemptFailed();
         LevelManager::Instance().LevelCompleted(game->CurrentLevelInfo);
         game->LoadNextLevel();
     });
 }
 
-void LevelUI::OnBeginCompleteLevelAnimation() {
-    HideSkip();
-    _timeToShowSkip = std::numeric_limits<float>::max();
-}
+void LevelUI::OnBeginCompleteLevelAnimation() { HideSkip(); }
 
 void LevelUI::OnToggleCollissions() {
     Fluid* fluid = Game::Instance ? Game::Instance->fluid : nullptr;

@@ -1,5 +1,4 @@
 #pragma once
-#include <limits>
 #include <string>
 #include "common/ExecutionOrder.h"
 #include "platform/scene/Component.h"
@@ -34,6 +33,5 @@ public:
     void OnToggleCollissions();
 
 private:
-    float _timeToShowSkip = std::numeric_limits<float>::max();
     int _shownLevel = -1;
 };

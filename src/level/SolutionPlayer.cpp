@@ -5,7 +5,8 @@
 void SolutionPlayer::Poll(int) {
     Game* game = Game::Instance;
     Camera* camera = Camera::main();
-    if (!game || !camera || game->CurrentState == GameState::LevelIsLoading) return;
+    // Strokes go to a level being played; one standing still under a menu gets them when it runs again.
+    if (!game || !camera || game->CurrentState == GameState::LevelIsLoading || game->held()) return;
     const int frame = game->levelFrame();
     // Every point due by this frame, in order: points recorded in one frame arrive together, as they did.
     while (!finished()) {

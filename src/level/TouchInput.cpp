@@ -1,6 +1,7 @@
 #include "level/TouchInput.h"
 #include "drawing/DrawColliderManager.h"
 #include "level/Game.h"
+#include "level/HUD.h"
 #include "level/SolutionRecorder.h"
 #include "platform/ui/EventSystem.h"
 
@@ -14,8 +15,15 @@ void TouchInput::OnDisable() { EventSystem::SetWorldHandler(nullptr); }
 
 void TouchInput::Handle(const PointerEvent& e) {
     Game* game = Game::Instance;
-    // Drawing belongs to a level on screen: not while it loads or once it is won.
-    if (!game || game->CurrentState == GameState::LevelIsLoading || game->CurrentState == GameState::LevelCompleted) return;
+    // Drawing belongs to a level being played: not while it loads, once it is won or lost, nor while a
+    // screen covers it (the press that begins play is the exception).
+    if (!game || game->CurrentState == GameState::LevelIsLoading || game->CurrentState == GameState::LevelCompleted ||
+        game->CurrentState == GameState::LevelFailed)
+        return;
+    if (game->held() && game->CurrentState != GameState::LevelIsWaiting) {
+        if (e.kind == PointerEvent::Kind::Press && HUD::Instance) HUD::Instance->OnCoveredPress();
+        return;
+    }
     if (!Accepts(e, Game::EditorMode)) return;
     if (SolutionRecorder::Instance) SolutionRecorder::Instance->Record(e);
     switch (e.kind) {
@@ -27,9 +35,9 @@ void TouchInput::Handle(const PointerEvent& e) {
 
 void TouchInput::OnPointerDown(Vec2 pixel) {
     Game* game = Game::Instance;
+    // Play begins first, so the stroke's time is play time.
+    game->BeginPlay();
     if (game->drawColliderManager) game->drawColliderManager->OnMouseDown(pixel);
-    if (game->CurrentState == GameState::LevelIsWaiting || game->CurrentState == GameState::LevelFailed)
-        game->ChangeGameState(GameState::LevelIsPlaying);
 }
 
 void TouchInput::OnDrag(Vec2 pixel) {

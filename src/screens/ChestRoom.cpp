@@ -170,7 +170,7 @@ void ChestRoom::OnGetMoreKeys() {
 void ChestRoom::OnNoThanks() { OnNext(); }
 
 void ChestRoom::OnNext() {
-    if (ScreenHost::Current) ScreenHost::Current->LoadNextLevel();
+    if (ScreenHost* host = ScreenHost::Find("chest room")) host->LoadNextLevel();
     Hide();
 }
 

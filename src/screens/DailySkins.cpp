@@ -108,7 +108,7 @@ void DailySkins::OnCollect() {
     _rewardedItem = nullptr;
     NewSkinPopup::Show(*skin, [this, skin] {
         SkinsManager::Instance().SetCurrentSkin(*skin);
-        if (ScreenHost::Current) ScreenHost::Current->ApplySkin(*skin);
+        if (ScreenHost* host = ScreenHost::Find("daily offer")) host->ApplySkin(*skin);
         Hide();
     });
 }

@@ -36,13 +36,15 @@ void Home::Start() {
     const OrvexGameConfig& c = OrvexApp::GameConfig();
     Widgets::SetText(bonusLevelText, Widgets::Localised(c.loc_bonus_level));
     Widgets::SetText(questLevelText, Widgets::Localised(c.loc_quest_level));
-    bool unlocked = ScreenHost::Current && ScreenHost::Current->UnlockedBuild();
+    ScreenHost* host = ScreenHost::Find("home panel");
+    bool unlocked = host && host->UnlockedBuild();
     Widgets::SetText(levelsText, unlocked ? std::string("! UNLOCKED !") : Widgets::Localised(c.loc_levels));
     ShowLevel();
 }
 
 void Home::ShowLevel() {
-    ScreenHost::Level level = ScreenHost::Current ? ScreenHost::Current->CurrentLevel() : ScreenHost::Level{};
+    ScreenHost* host = ScreenHost::Find("home panel");
+    ScreenHost::Level level = host ? host->CurrentLevel() : ScreenHost::Level{};
     _shownLevel = level.number;
     Widgets::SetText(levelNumber, level.number > 0 ? Widgets::Localised(OrvexApp::GameConfig().loc_level,
                                                                         {std::to_string(level.number)})

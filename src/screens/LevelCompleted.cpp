@@ -110,7 +110,8 @@ void LevelCompleted::Show(int coinsCollected) {
         Widgets::SetAlpha(_bg, 0);
         Widgets::FadeTo(_bg, 0.5f, 0.5f);
     }
-    int number = ScreenHost::Current ? ScreenHost::Current->CurrentLevel().number : 0;
+    ScreenHost* host = ScreenHost::Find("level-complete screen");
+    int number = host ? host->CurrentLevel().number : 0;
     Widgets::SetText(titleText, number > 0 ? Widgets::Localised(OrvexApp::GameConfig().loc_level, {std::to_string(number)})
                                            : Widgets::Localised(OrvexApp::GameConfig().loc_you_win));
     if (titleText) Widgets::PopIn(titleText->transform(), 0.5f);
@@ -126,7 +127,7 @@ void LevelCompleted::Reveal() {
     const OrvexGameConfig& config = OrvexApp::GameConfig();
     UserProgress& store = UserProgress::Instance();
     SkinsManager& skins = SkinsManager::Instance();
-    ScreenHost* host = ScreenHost::Current;
+    ScreenHost* host = ScreenHost::Find("level-complete screen");
     ScreenHost::Level level = host ? host->CurrentLevel() : ScreenHost::Level{};
     bool gift = level.gift;
     if (gift && giftBox) {
@@ -192,9 +193,9 @@ void LevelCompleted::HideNoThanks() {
 
 void LevelCompleted::Hide() {
     gameObject()->SetActive(false);
-    if (ScreenHost::Current) {
-        ScreenHost::Current->StopCoinEffect();
-        ScreenHost::Current->StopConfetti();
+    if (ScreenHost* host = ScreenHost::Find("level-complete screen")) {
+        host->StopCoinEffect();
+        host->StopConfetti();
     }
 }
 
@@ -203,7 +204,7 @@ bool LevelCompleted::coinsOwed() const { return _coinsCollected > 0 && !_coinsBa
 bool LevelCompleted::BankCoins(int coins, std::function<void()> then) {
     if (!coinsOwed()) return false;
     _coinsBanked = true;
-    if (ScreenHost::Current) ScreenHost::Current->StopCoinEffect();
+    if (ScreenHost* host = ScreenHost::Find("level-complete screen")) host->StopCoinEffect();
     Widgets::SetActive(Claimx5Coins, false);
     HideNoThanks();
     if (TopCoins::Instance) TopCoins::Instance->ShowGetCoinsAnimation(Widgets::ScreenCenter(bag), 150, coins, 1.5f, std::move(then));
@@ -215,10 +216,10 @@ void LevelCompleted::OnNext() {
     // The way on banks what the level paid first, as declining does; a second press goes on at once, and
     // the coins still flying land as the screen goes.
     if (BankCoins(_coinsCollected, [] {
-            if (ScreenHost::Current) ScreenHost::Current->LoadNextLevel();
+            if (ScreenHost* host = ScreenHost::Find("level-complete screen")) host->LoadNextLevel();
         }))
         return;
-    if (ScreenHost::Current) ScreenHost::Current->LoadNextLevel();
+    if (ScreenHost* host = ScreenHost::Find("level-complete screen")) host->LoadNextLevel();
 }
 
 void LevelCompleted::OnChestRoom() {
@@ -240,13 +241,13 @@ void LevelCompleted::OnClaimx5Coins() {
 }
 
 void LevelCompleted::OnNoThanks() {
-    ScreenHost* host = ScreenHost::Current;
+    ScreenHost* host = ScreenHost::Find("level-complete screen");
     if (!host) return;
     ScreenHost::Level level = host->CurrentLevel();
     if (coinsOwed()) {
         BankCoins(_coinsCollected, [] {
             UserProgress::Instance().SaveToDisk();
-            if (ScreenHost::Current) ScreenHost::Current->LoadNextLevel();
+            if (ScreenHost* host = ScreenHost::Find("level-complete screen")) host->LoadNextLevel();
         });
     } else if (level.quest || level.gift) {
         host->StopConfetti();
@@ -272,7 +273,7 @@ void LevelCompleted::OnOpenGift() {
         Tween::DelayedCall(0.5f, [this, showing] {
             if (showing == _showing) ShowControl(CollectButton);
         }).SetLink(gameObject());
-        if (ScreenHost::Current) ScreenHost::Current->StopConfetti();
+        if (ScreenHost* host = ScreenHost::Find("level-complete screen")) host->StopConfetti();
         if (giftBox) giftBox->Open();
     });
 }

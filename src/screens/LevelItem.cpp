@@ -22,8 +22,8 @@ void LevelItem::InitWithLevel(const std::string& levelName) {
     Bind();
     _levelName = levelName;
     ScreenHost::Level level;
-    if (ScreenHost::Current)
-        for (const ScreenHost::Level& l : ScreenHost::Current->Levels())
+    if (ScreenHost* host = ScreenHost::Find("level list item"))
+        for (const ScreenHost::Level& l : host->Levels())
             if (l.name == levelName) level = l;
     _selectable = !level.locked && level.available && !level.name.empty();
     Widgets::SetActive(locked, level.locked);
@@ -43,5 +43,5 @@ bool LevelItem::UpdateLevelState() {
 void LevelItem::OnSelect() {
     if (!_selectable) return;
     if (LevelsScreen::Instance) LevelsScreen::Instance->Hide();
-    if (ScreenHost::Current) ScreenHost::Current->LoadLevel(_levelName);
+    if (ScreenHost* host = ScreenHost::Find("level list item")) host->LoadLevel(_levelName);
 }

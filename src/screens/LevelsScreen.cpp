@@ -31,7 +31,8 @@ void LevelsScreen::Init() {
     Bind();
     if (_built || !allPages || allPages->childCount() == 0 || !scrollPages) return;
     _built = true;
-    std::vector<ScreenHost::Level> levels = ScreenHost::Current ? ScreenHost::Current->Levels() : std::vector<ScreenHost::Level>{};
+    ScreenHost* host = ScreenHost::Find("level list");
+    std::vector<ScreenHost::Level> levels = host ? host->Levels() : std::vector<ScreenHost::Level>{};
     int n = (int)levels.size();
     int pageCount = std::max(LevelPages::PageCount(n, cellsPerPage), 1);
     GameObject* first = allPages->GetChild(0)->gameObject();

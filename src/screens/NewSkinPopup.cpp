@@ -34,7 +34,7 @@ void NewSkinPopup::Start() {
 void NewSkinPopup::Show(Skin& skin, std::function<void()> onClose) {
     skin.Unlock();
     SkinsManager::Instance().SetCurrentSkin(skin);
-    if (ScreenHost::Current) ScreenHost::Current->ApplySkin(skin);
+    if (ScreenHost* host = ScreenHost::Find("new-skin pop-up")) host->ApplySkin(skin);
     if (!Instance) {
         if (onClose) onClose();
         return;

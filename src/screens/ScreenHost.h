@@ -5,8 +5,9 @@
 struct Skin;
 
 /// What the menu and reward screens ask of the game around them: the levels and the one being played,
-/// going on to a level, putting a skin on the liquid, stopping the level's celebration effects. The game
-/// controller provides it; screen tests and the screen gallery provide their own.
+/// going on to a level, putting a skin on the liquid, stopping the level's celebration effects. A
+/// component beside the screens provides it (the game's flow; screen tests and the screen gallery their
+/// own), and the screens find it in the loaded scenes.
 class ScreenHost {
 public:
     /// A level as the screens show it.
@@ -21,8 +22,9 @@ public:
 
     virtual ~ScreenHost() = default;
 
-    /// The host the screens use; null until the game sets one (screens then only change the store).
-    static inline ScreenHost* Current = nullptr;
+    /// The host in the loaded scenes. Null when there is none, and then an error names `asker`, the
+    /// screen that could not reach the game (it then only changes the store).
+    static ScreenHost* Find(const char* asker);
 
     virtual Level CurrentLevel() const = 0;
     /// Every level of the catalogue in game order, with its state.

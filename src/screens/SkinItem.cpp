@@ -73,7 +73,7 @@ void SkinItem::OnSelect() {
         return;
     }
     skins.SetCurrentSkin(*connectedSkin);
-    if (ScreenHost::Current) ScreenHost::Current->ApplySkin(*connectedSkin);
+    if (ScreenHost* host = ScreenHost::Find("skin item")) host->ApplySkin(*connectedSkin);
 }
 
 void SkinItem::Update() {

@@ -3,6 +3,8 @@
 #include "fluid/ChipmunkCollider.h"
 #include "level/Fly.h"
 #include "level/HUD.h"
+#include "level/LevelFlow.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/App.h"
 #include "platform/scene/SceneManager.h"
 #include "level/TouchInput.h"
@@ -37,52 +39,52 @@ TEST_F(GameSceneTest, StateChangesRaiseTheirEventOnceUnlessForced) {
     game->ChangeGameState(GameState::LevelIsWaiting, true);
     EXPECT_EQ(seen.size(), 1u);
 
-    // A press on the drawing surface starts play, also after a failure.
+    // A press on the drawing surface starts play; a lost level stays lost.
     TouchInput touch;
     touch.OnPointerDown({0, 0});
     EXPECT_EQ(game->CurrentState, GameState::LevelIsPlaying);
     game->ChangeGameState(GameState::LevelFailed);
     touch.OnPointerDown({0, 0});
-    EXPECT_EQ(game->CurrentState, GameState::LevelIsPlaying);
-    EXPECT_EQ(seen, (std::vector<GameState>{GameState::LevelIsWaiting, GameState::LevelIsPlaying, GameState::LevelFailed,
-                                            GameState::LevelIsPlaying}));
+    EXPECT_EQ(game->CurrentState, GameState::LevelFailed);
+    EXPECT_EQ(seen, (std::vector<GameState>{GameState::LevelIsWaiting, GameState::LevelIsPlaying, GameState::LevelFailed}));
 }
 
-TEST_F(GameSceneTest, FailedLevelStillCompletesWhenItsFliesBurst) {
+TEST_F(GameSceneTest, ALostLevelIsNotWonAfterwards) {
     Fly* a = AddItem<Fly>("Fly A", {-50, 100});
     Fly* b = AddItem<Fly>("Fly B", {50, 100});
     Frames(1);
-    game->ChangeGameState(GameState::LevelIsPlaying);
+    game->BeginPlay();
     game->ChangeGameState(GameState::LevelFailed);
-    a->Collected = true;
-    Frames(1);
+    a->Collected = b->Collected = true;
+    Frames(2);
     EXPECT_EQ(game->CurrentState, GameState::LevelFailed);
-    b->Collected = true;
-    Frames(1);
-    EXPECT_EQ(game->CurrentState, GameState::LevelCompleted);
-    EXPECT_EQ(UserProgress::Instance().GetString("last_completed_level"), "TestLevel") << "completion is recorded";
+    EXPECT_NE(UserProgress::Instance().GetString("last_completed_level"), "TestLevel");
 }
 
-TEST_F(GameSceneTest, FailsTwoSecondsAfterTheTapsStopOrSevenIdleSeconds) {
+TEST_F(GameSceneTest, LostTwoSecondsAfterTheTapsStopWhileSevenIdleSecondsOnlyShowTheRestart) {
     AddItem<Fly>("Fly", {0, 100});
     struct Case {
         bool withLiquid;
-        float seconds;
-    } cases[] = {{true, Game::kEmitStoppedSeconds}, {false, Game::kIdleSeconds}};
+        float seconds;        ///< when the rule fires
+        GameState afterwards; ///< the state it leaves, looked at 20 s on
+    } cases[] = {{true, Game::kEmitStoppedSeconds, GameState::LevelFailed},
+                 {false, Game::kIdleSeconds, GameState::LevelIsPlaying}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.withLiquid ? "still liquid" : "idle player");
         Frames(1);
         game->fluid = c.withLiquid ? fluid : nullptr;  // without a liquid only the idle rule is left
         game->ChangeGameState(GameState::LevelIsWaiting, true);
         game->LastEmitTime = game->LastFlyCollectTime = Time::time;
-        game->ChangeGameState(GameState::LevelIsPlaying);
+        game->BeginPlay();
         const float start = Time::time;
         int frames = 0;
-        while (game->CurrentState == GameState::LevelIsPlaying && frames < 1000) {
+        while (game->CurrentState == GameState::LevelIsPlaying && !game->restartHintShown() && frames < 1000) {
             Frames(1);
             ++frames;
         }
-        EXPECT_EQ(game->CurrentState, GameState::LevelFailed);
-        EXPECT_NEAR(Time::time - start, c.seconds, 2.0f / 60) << (c.withLiquid ? "still liquid" : "idle player");
+        EXPECT_NEAR(Time::time - start, c.seconds, 2.0f / 60);
+        Frames(20 * 60);
+        EXPECT_EQ(game->CurrentState, c.afterwards);
     }
 }
 
@@ -95,6 +97,7 @@ TEST_F(GameSceneTest, FlyBurstsOnFiveParticlesInOneStepInEitherCollisionMode) {
             Fly* fly = AddItem<Fly>("Fly", {0, 0});
             fly->moveAmplitude = 0;
             Frames(1);
+            game->BeginPlay();
             game->InitSpecialColliders();
             for (int i = 0; i < particles; ++i) fluid->AddParticle({-6.0f + 3.0f * (float)i, 0}, {0, 0}, 0, false);
             Frames(3);
@@ -106,21 +109,45 @@ TEST_F(GameSceneTest, FlyBurstsOnFiveParticlesInOneStepInEitherCollisionMode) {
 }
 
 namespace {
-// The main scene's HUD with only the screens' hooks the controller reaches: the screens are not loaded.
 struct HookCounts {
     int rateUs = 0, resumed = 0, started = 0;
 };
-HUD* AddHudWithHooks(HookCounts& counts) {
+// The main scene's HUD beside a flow that counts the moments it is handed (the screens are not loaded).
+HUD* AddHudWithHooks(HookCounts& counts, bool withFlow = true) {
+    if (withFlow) {
+        struct Forwarding : ComponentOf<Forwarding>, LevelFlow {
+            HookCounts* counts = nullptr;
+            void OnLevelMoment(Moment moment, int) override {
+                if (moment == Moment::RatingPromptDue) ++counts->rateUs;
+                if (moment == Moment::AppResumed) ++counts->resumed;
+                if (moment == Moment::GameStarted) ++counts->started;
+            }
+        };
+        GameObject::Create("Flow")->AddComponent<Forwarding>()->counts = &counts;
+    }
     GameObject* o = GameObject::Create("HUD");
     o->SetActive(false);
     HUD* hud = o->AddComponent<HUD>();
-    hud->screenHooks.showRateUs = [&counts] { ++counts.rateUs; };
-    hud->screenHooks.appResumed = [&counts] { ++counts.resumed; };
-    hud->screenHooks.gameStarted = [&counts] { ++counts.started; };
     o->SetActive(true);
     return hud;
 }
 } // namespace
+
+TEST_F(GameSceneTest, AHudWithoutAFlowSaysSoLoudly) {
+    std::vector<std::string> errors;
+    Log::SetQuiet(true);
+    Log::SetListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    HookCounts counts;
+    AddHudWithHooks(counts, false);
+    Frames(1);
+    Log::SetListener(nullptr);
+    Log::SetQuiet(false);
+    const bool named = std::any_of(errors.begin(), errors.end(),
+                                   [](const std::string& e) { return e.find("\"game started\"") != std::string::npos; });
+    EXPECT_TRUE(named) << "the moment no flow took is named in an error";
+}
 
 TEST_F(GameSceneTest, TheRatingPromptOpensASecondAfterMovingOnFromTheConfiguredLevel) {
     _folder->RemoteSettings(R"({"rateus_popup_level": 5})");

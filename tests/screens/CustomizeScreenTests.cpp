@@ -70,7 +70,7 @@ TEST_F(CustomizeScreens, TappingTheCurrentSkinClosesAndRunsTheClosingAction) {
     Transform* page = At("CustomizeScreen/Pages/Content/Coins")->transform();
     SkinItemPress(page, 2);
     EXPECT_EQ(skins.CurrentSkin(), skins.coinsSkins[2].get());
-    EXPECT_EQ(host.skinsApplied.back(), skins.coinsSkins[2].get());
+    EXPECT_EQ(host->skinsApplied.back(), skins.coinsSkins[2].get());
     EXPECT_EQ(closed, 0);
     SkinItemPress(page, 2);
     EXPECT_EQ(closed, 1);

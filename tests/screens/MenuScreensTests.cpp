@@ -55,16 +55,16 @@ TEST_F(MenuScreens, LevelListOpensOnThePageOfTheLevelBeingPlayed) {
     EXPECT_TRUE(items[30]->locked->gameObject()->activeSelf());
     EXPECT_EQ(TextAt("LevelsScreen/Title"), "Levels");
     items[21]->GetComponent<Button>()->Click();
-    ASSERT_EQ(host.levelsLoaded, std::vector<std::string>{"level_022"}) << "a copied page's cell calls its own item";
+    ASSERT_EQ(host->levelsLoaded, std::vector<std::string>{"level_022"}) << "a copied page's cell calls its own item";
     list.Show();
     items[4]->GetComponent<Button>()->Click();
-    ASSERT_EQ(host.levelsLoaded, (std::vector<std::string>{"level_022", "level_005"}));
+    ASSERT_EQ(host->levelsLoaded, (std::vector<std::string>{"level_022", "level_005"}));
     EXPECT_FALSE(Shown("LevelsScreen"));
 }
 
 TEST_F(MenuScreens, ALevelWithoutItsFileShowsAsComingAndCannotBeChosen) {
-    host.lockedFrom = 45;
-    host.availableBelow = 12;
+    host->lockedFrom = 45;
+    host->availableBelow = 12;
     LevelsScreen& list = *LevelsScreen::Instance;
     list.Show();
     Frames(2);
@@ -81,10 +81,10 @@ TEST_F(MenuScreens, ALevelWithoutItsFileShowsAsComingAndCannotBeChosen) {
     EXPECT_EQ(items[12]->soon->text, "Soon");
     items[12]->GetComponent<Button>()->Click();
     items[12]->OnSelect();
-    EXPECT_TRUE(host.levelsLoaded.empty()) << "not even through its handler";
+    EXPECT_TRUE(host->levelsLoaded.empty()) << "not even through its handler";
     EXPECT_TRUE(Shown("LevelsScreen"));
     items[11]->GetComponent<Button>()->Click();
-    EXPECT_EQ(host.levelsLoaded, std::vector<std::string>{"level_012"});
+    EXPECT_EQ(host->levelsLoaded, std::vector<std::string>{"level_012"});
 }
 
 TEST_F(MenuScreens, DailySkinIsCollectedOnceADayWithRemindersRenewed) {

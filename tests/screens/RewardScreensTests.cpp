@@ -1,3 +1,4 @@
+#include "platform/scene/SceneWorld.h"
 #include "ScreenTest.h"
 #include "progression/ChestRewards.h"
 #include "screens/ChestItem.h"
@@ -11,7 +12,7 @@ namespace {
 class RewardScreens : public ScreenTest {};
 
 TEST_F(RewardScreens, FiveFoldClaimBanksExactlyFiveTimesAndShowsNext) {
-    host.current.coins = true;
+    host->current.coins = true;
     UserProgress::Instance().SetCoins(100);
     LevelCompleted::Instance->Show(7);
     Seconds(0.5f);
@@ -22,11 +23,11 @@ TEST_F(RewardScreens, FiveFoldClaimBanksExactlyFiveTimesAndShowsNext) {
     EXPECT_EQ(Reloaded().Coins(), 135) << "saved when the last coin landed";
     EXPECT_EQ(TextAt("LevelCompleted/CoinsCollected/Count"), "35");
     EXPECT_TRUE(Shown("LevelCompleted/Next"));
-    EXPECT_EQ(host.nextLevelLoads, 0);
+    EXPECT_EQ(host->nextLevelLoads, 0);
 }
 
 TEST_F(RewardScreens, LeavingTheScreenMidFlyInBanksWhatWasStillFlyingExactlyOnce) {
-    host.current.coins = true;
+    host->current.coins = true;
     UserProgress::Instance().SetCoins(100);
     LevelCompleted::Instance->Show(7);
     Seconds(0.5f);
@@ -51,7 +52,7 @@ TEST_F(RewardScreens, StoppedFlyInsCreditTheirWholeAmountWhenEverTheyAreStopped)
         TopCoins::Instance->ShowGetCoinsAnimation({270, 480}, 150, 25, 1.5f, [&done] { ++done; });
         Seconds(stopAfter);
         int doneWhenStopped = done;
-        host.StopCoinEffect();
+        host->StopCoinEffect();
         Seconds(5);
         EXPECT_EQ(UserProgress::Instance().Coins(), before + 70) << "stopped after " << stopAfter << " s";
         EXPECT_EQ(done, doneWhenStopped) << "a stopped fly-in runs no completion action";
@@ -61,7 +62,7 @@ TEST_F(RewardScreens, StoppedFlyInsCreditTheirWholeAmountWhenEverTheyAreStopped)
 }
 
 TEST_F(RewardScreens, DecliningBanksThePlainCoinsThenGoesOn) {
-    host.current.coins = true;
+    host->current.coins = true;
     LevelCompleted::Instance->Show(45);
     Seconds(1);
     EXPECT_FALSE(Shown("LevelCompleted/NoThanks")) << "the decline comes in after its delay";
@@ -69,7 +70,7 @@ TEST_F(RewardScreens, DecliningBanksThePlainCoinsThenGoesOn) {
     ASSERT_TRUE(Press("LevelCompleted/NoThanks"));
     Seconds(5);
     EXPECT_EQ(Reloaded().Coins(), 45);
-    EXPECT_EQ(host.nextLevelLoads, 1);
+    EXPECT_EQ(host->nextLevelLoads, 1);
 }
 
 TEST_F(RewardScreens, EveryWayOffTheScreenBanksWhatTheLevelPaidExactlyOnce) {
@@ -81,19 +82,19 @@ TEST_F(RewardScreens, EveryWayOffTheScreenBanksWhatTheLevelPaidExactlyOnce) {
     };
     for (Way way : {Way{"LevelCompleted/Next", 1}, Way{"LevelCompleted/NoThanks", 1}, Way{"LevelCompleted/ChestRoom", 0}}) {
         UserProgress::Instance().SetCoins(100);
-        host.nextLevelLoads = 0;
+        host->nextLevelLoads = 0;
         LevelCompleted::Instance->Show(30);
         Seconds(4);
         EXPECT_TRUE(Shown("LevelCompleted/CoinsCollected")) << way.control;
         ASSERT_TRUE(Press(way.control)) << way.control;
         Seconds(5);
         EXPECT_EQ(Reloaded().Coins(), 130) << way.control;
-        EXPECT_EQ(host.nextLevelLoads, way.nextLevelLoads) << way.control;
+        EXPECT_EQ(host->nextLevelLoads, way.nextLevelLoads) << way.control;
     }
 }
 
 TEST_F(RewardScreens, ALevelThatPaidNothingOffersNoAdvertForCoins) {
-    host.current.coins = true;
+    host->current.coins = true;
     std::string log;
     Log::SetListener([&](LogLevel, const std::string& line) { log += line + "\n"; });
     LevelCompleted::Instance->Show(0);
@@ -105,7 +106,7 @@ TEST_F(RewardScreens, ALevelThatPaidNothingOffersNoAdvertForCoins) {
     Log::SetListener(nullptr);
     EXPECT_EQ(log.find("rewarded"), std::string::npos) << log;
     ASSERT_TRUE(Press("LevelCompleted/Next"));
-    EXPECT_EQ(host.nextLevelLoads, 1);
+    EXPECT_EQ(host->nextLevelLoads, 1);
     EXPECT_EQ(UserProgress::Instance().Coins(), 0);
 }
 
@@ -117,11 +118,11 @@ TEST_F(RewardScreens, AClaimedFiveFoldIsNotBankedAgainOnTheWayOn) {
     ASSERT_TRUE(Press("LevelCompleted/Next"));
     Seconds(5);
     EXPECT_EQ(Reloaded().Coins(), 35);
-    EXPECT_EQ(host.nextLevelLoads, 1) << "at once";
+    EXPECT_EQ(host->nextLevelLoads, 1) << "at once";
 }
 
 TEST_F(RewardScreens, DeclinedAdvertGrantsNothing) {
-    host.current.coins = true;
+    host->current.coins = true;
     OrvexApp::SetRewardedGranted(false);
     LevelCompleted::Instance->Show(7);
     Seconds(0.5f);
@@ -132,7 +133,7 @@ TEST_F(RewardScreens, DeclinedAdvertGrantsNothing) {
 }
 
 TEST_F(RewardScreens, FirstGiftGivesAnAdvertSkinThroughThePopup) {
-    host.current.gift = true;
+    host->current.gift = true;
     LevelCompleted::Instance->Show(0);
     Seconds(0.5f);
     ASSERT_TRUE(Press("LevelCompleted/GiftWin/Open"));
@@ -146,9 +147,9 @@ TEST_F(RewardScreens, FirstGiftGivesAnAdvertSkinThroughThePopup) {
     EXPECT_GT(skin->rewardedPrice, 0) << "an advert skin";
     EXPECT_TRUE(skin->Unlocked);
     EXPECT_EQ(SkinsManager::Instance().CurrentSkin(), skin);
-    ASSERT_EQ(host.skinsApplied.size(), 1u);
+    ASSERT_EQ(host->skinsApplied.size(), 1u);
     ASSERT_TRUE(Press("NewSkinPopup/Content/Ok"));
-    EXPECT_EQ(host.nextLevelLoads, 1);
+    EXPECT_EQ(host->nextLevelLoads, 1);
     EXPECT_EQ(Reloaded().GetInt(skin->_storeKey, 0), 1);
 }
 
@@ -207,7 +208,7 @@ TEST_F(RewardScreens, ChestRoomSpendsKeysRefillsThroughAnAdvertAndEndsWhenEveryC
     EXPECT_FALSE(Shown("ChestRoom/GetKeys"));
     EXPECT_EQ(Reloaded().Coins(), coins);
     ASSERT_TRUE(Press("ChestRoom/Next"));
-    EXPECT_EQ(host.nextLevelLoads, 1);
+    EXPECT_EQ(host->nextLevelLoads, 1);
     EXPECT_FALSE(Shown("ChestRoom"));
 }
 
@@ -234,3 +235,17 @@ TEST_F(RewardScreens, ARoomWhoseLastChestOpensWithKeysToSpareStillOffersNext) {
 }
 
 }  // namespace
+
+TEST_F(ScreenTest, AScreenWithoutAHostNamesItselfInAnError) {
+    SceneWorld::DestroyNow(host->gameObject());
+    host = nullptr;
+    std::vector<std::string> errors;
+    Log::SetQuiet(true);
+    Log::SetListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    LevelCompleted::Instance->OnNext();
+    Log::SetListener(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("level-complete screen"), std::string::npos) << errors[0];
+}

@@ -20,7 +20,7 @@
 #include "screens/ScreenHost.h"
 
 /// What the screens see of the game in these tests: 45 levels, level 27 played, and a record of the calls.
-class FakeHost : public ScreenHost {
+class FakeHost : public ComponentOf<FakeHost>, public ScreenHost {
 public:
     Level current;
     int lockedFrom = 27;      ///< index of the first locked level
@@ -60,7 +60,8 @@ public:
 /// skins (12 coins, 9 chest, 11 advert, 7 daily), with the local kit granting rewarded adverts.
 class ScreenTest : public UiTest {
 protected:
-    FakeHost host;
+    /// Beside the screens, in their scene.
+    FakeHost* host = nullptr;
     std::filesystem::path dir;
 
     void SetUp() override {
@@ -94,15 +95,14 @@ protected:
         SkinsManager::Instance().SetLists(std::move(lists));
         const OrvexGameConfig& config = OrvexApp::GameConfig();
         SkinsManager::Instance().OnStart(config.RewardedSkinCounts(), config.use_daily_skins > 0, false);
-        ScreenHost::Current = &host;
         Scene* scene = SceneManager::CreateScene("screens");
+        host = GameObject::Create("Host", scene)->AddComponent<FakeHost>();
         std::string error;
         ASSERT_TRUE(ScreenFiles::Load(*scene, &error)) << error;
         Frames(1);
         ScreenFiles::HideAll();
     }
     void TearDown() override {
-        ScreenHost::Current = nullptr;
         Tween::Clear();
         OrvexApp::Shutdown();
         UiTest::TearDown();

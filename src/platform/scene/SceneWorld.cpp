@@ -67,7 +67,7 @@ void SceneWorld::RunUpdate() {
     }
     for (size_t i = 0; i < n; ++i) {
         Component* c = _all[i];
-        if (Runs(c) && c->_started) c->Update();
+        if (Runs(c) && c->_started && c->ExecutionOrder() >= _holdBelow) c->Update();
     }
 }
 
@@ -75,7 +75,7 @@ void SceneWorld::RunLateUpdate() {
     size_t n = _all.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _all[i];
-        if (Runs(c) && c->_started) c->LateUpdate();
+        if (Runs(c) && c->_started && c->ExecutionOrder() >= _holdBelow) c->LateUpdate();
     }
 }
 
@@ -176,4 +176,5 @@ void SceneWorld::Reset() {
     _destroyComponents.clear();
     _destroyListeners.clear();
     _needsCompact = false;
+    _holdBelow = kHoldNothing;
 }

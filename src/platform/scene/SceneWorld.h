@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <unordered_set>
@@ -18,6 +19,12 @@ public:
     static void RunLateUpdate();
     static void RunCleanup();
     static void BroadcastPause(bool paused);
+    /// Components whose execution order is below `executionOrder` skip Update and LateUpdate until this
+    /// is called again (they still start): a game holds its simulation still while its interface goes on.
+    /// kHoldNothing lets everything run.
+    static void HoldBelow(int executionOrder) { _holdBelow = executionOrder; }
+    static int heldBelow() { return _holdBelow; }
+    static constexpr int kHoldNothing = INT_MIN;
 
     static void Register(Component* c);
     static void Unregister(Component* c);
@@ -42,4 +49,5 @@ private:
     static inline std::vector<std::function<void(GameObject*)>> _destroyListeners;
     static inline uint64_t _sequence = 0;
     static inline bool _needsCompact = false;
+    static inline int _holdBelow = kHoldNothing;
 };
