@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include "../platform/EngineTest.h"
 #include "fluid/Fluid.h"
+#include "fluid/FluidPlugin.h"
 #include "fluid/IFluidController.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -26,6 +27,9 @@ protected:
         Screen::width = 540;
         Screen::height = 960;
         IFluidController::SetInstance(nullptr);
+        // The native module keeps its shape space and ground between tests as it does between levels.
+        FluidPlugin::RecreateChipmunkSpace();
+        FluidPlugin::FluidResetGround();
     }
     void TearDown() override {
         EngineTest::TearDown();
