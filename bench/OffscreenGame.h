@@ -4,6 +4,7 @@
 
 #include <string>
 #include "app/GameApp.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/render/Graphics.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Log.h"
@@ -30,7 +31,7 @@ inline bool StartOffscreenGame() {
 }
 
 inline void StopOffscreenGame() {
-    GameApp::ShutdownEngine();
+    EngineContext::Reset();
     SceneWorld::Reset();
     App::Instance().Reset();
     Log::SetQuiet(false);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <benchmark/benchmark.h>
 #include "app/GameApp.h"
+#include "platform/engine/EngineContext.h"
 #include "app/LevelRun.h"
 #include "app/LevelValidation.h"
 #include "fluid/Fluid.h"
@@ -89,7 +90,7 @@ void GameFrame(benchmark::State& state) {
     for (double s : spent) total += s;
     for (size_t p = 0; p < kPhases.size(); ++p) state.counters[std::string("share_") + kNames[p]] = total > 0 ? spent[p] / total : 0;
     state.counters["particles"] = fluid->particlesCount;
-    GameApp::ShutdownEngine();
+    EngineContext::Reset();
     SceneWorld::Reset();
     app.Reset();
     Game::StartLevel.clear();

@@ -17,6 +17,7 @@
 #include <vector>
 #include "OffscreenGame.h"
 #include "app/GameApp.h"
+#include "platform/engine/EngineContext.h"
 #include "fluid/FluidGPU.h"
 #include "native/FluidPlugin.h"
 #include "platform/physics/PolygonCollider2D.h"

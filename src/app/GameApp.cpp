@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <fmt/format.h>
 #include "level/Game.h"
+#include "level/GameContext.h"
+#include "platform/engine/EngineContext.h"
 #include "level/LevelManager.h"
 #include "level/LevelSolution.h"
 #include "progression/UserProgress.h"
@@ -156,6 +158,7 @@ int WriteSkinPreviews(const std::string& path) {
 
 void GameApp::InstallEngine() {
     GameSetup::Apply();
+    GameContext::Install();
     SceneManager::Install();
     SceneWorld::Install();
     Physics2D::Install();
@@ -172,14 +175,6 @@ void GameApp::InstallEngine() {
     audio.realtime = !App::Instance().options().headless;
     SoundEvents::Instance().Install(SoundTable::DefaultPath(), audio, nullptr);
     SceneManager::RegisterBuilder("ScreenGallery", ScreenGallery::Build);
-}
-
-void GameApp::ShutdownEngine() {
-    SoundEvents::Instance().Shutdown();
-    SceneManager::Reset();
-    Physics2D::Reset();
-    UiRenderer::Shutdown();
-    Graphics::Shutdown();
 }
 
 int GameApp::Run(const CommandLine& cl) {
@@ -214,13 +209,16 @@ int GameApp::Run(const CommandLine& cl) {
     options.width = cl.width;
     options.height = cl.height;
     options.offscreenRender = (cl.headless && !cl.screenshot.empty()) || previews;
+    // The run starts from what a fresh process has, whatever ran before it in this one.
+    GameContext::Install();
+    EngineContext::Reset();
     App& app = App::Instance();
     if (!app.Init(options)) return 1;
 
     if (previews) {
         InstallEngine();
         const int code = WriteSkinPreviews(cl.skinPreviews);
-        ShutdownEngine();
+        EngineContext::Reset();
         Log::CloseFile();
         return code;
     }
@@ -263,7 +261,7 @@ int GameApp::Run(const CommandLine& cl) {
                    cl.screenshot.empty() ? "" : "; no screenshot written");
         code = 1;
     } else if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
-    ShutdownEngine();
+    EngineContext::Reset();
     Log::CloseFile();
     return code;
 }
