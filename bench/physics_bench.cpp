@@ -49,7 +49,7 @@ struct Level {
             c->SetRadius(12);
             c->SetIsTrigger(true);
         }
-        for (int i = 0; i < 4000; ++i) points.push_back({Random::Range(-160.0f, 160.0f), Random::Range(-285.0f, 285.0f)});
+        for (int i = 0; i < 4000; ++i) points.push_back({Random::Simulation().Range(-160.0f, 160.0f), Random::Simulation().Range(-285.0f, 285.0f)});
     }
 };
 

@@ -89,6 +89,7 @@ LevelRun::Result LevelRun::Run(const Options& options) {
         if (!options.screenshot.empty() && Game::Instance && Game::Instance->levelFrame() == options.frames - 1)
             Screenshot::Request(options.screenshot);
         app.RunFrame(App::kFixedFrameTime);
+        if (options.everyFrame) options.everyFrame();
         Game* game = Game::Instance;
         if (!game) continue;
         if (!game->lastLoadError().empty()) {

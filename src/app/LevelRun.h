@@ -23,6 +23,8 @@ public:
         std::string screenshot;
         /// Called after the last frame, while the game is still up (tests look at and drive it here).
         std::function<void()> atEnd;
+        /// Called after every frame (tests disturb the run here).
+        std::function<void()> everyFrame;
     };
     struct Result {
         bool loaded = false;
