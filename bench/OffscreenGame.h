@@ -16,9 +16,7 @@
 /// False where no GL context can be made or the settings do not load; the benchmark then skips.
 inline bool StartOffscreenGame() {
     App& app = App::Instance();
-    app.Reset();
-    SceneManager::Reset();
-    SceneWorld::Reset();
+    EngineContext::Reset();
     Log::SetQuiet(true);
     std::string error;
     if (!Settings::Load(Assets::Path("settings.json"), &error)) return false;
@@ -32,7 +30,5 @@ inline bool StartOffscreenGame() {
 
 inline void StopOffscreenGame() {
     EngineContext::Reset();
-    SceneWorld::Reset();
-    App::Instance().Reset();
     Log::SetQuiet(false);
 }

@@ -47,10 +47,7 @@ void GameFrame(benchmark::State& state) {
         return;
     }
     App& app = App::Instance();
-    app.Reset();
-    SceneManager::Reset();
-    SceneWorld::Reset();
-    RoutineScheduler::Clear();
+    EngineContext::Reset();
     AppOptions o;
     o.headless = true;
     if (!app.Init(o)) return;
@@ -91,9 +88,6 @@ void GameFrame(benchmark::State& state) {
     for (size_t p = 0; p < kPhases.size(); ++p) state.counters[std::string("share_") + kNames[p]] = total > 0 ? spent[p] / total : 0;
     state.counters["particles"] = fluid->particlesCount;
     EngineContext::Reset();
-    SceneWorld::Reset();
-    app.Reset();
-    Game::StartLevel.clear();
 }
 
 // Both validation runs of every shipped level; the goal is under a quarter of the time the levels play.

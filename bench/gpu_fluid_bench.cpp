@@ -52,9 +52,7 @@ void Wall(Vec2 lo, Vec2 hi) {
 
 FluidGPU* StartGpu(int n) {
     App& app = App::Instance();
-    app.Reset();
-    SceneManager::Reset();
-    SceneWorld::Reset();
+    EngineContext::Reset();
     Log::SetQuiet(true);
     AppOptions o;
     o.headless = true;

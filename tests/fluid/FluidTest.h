@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include "../platform/EngineTest.h"
 #include "fluid/Fluid.h"
-#include "fluid/FluidPlugin.h"
 #include "fluid/IFluidController.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -20,21 +19,14 @@ class FluidTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Physics2D::Reset();
         Physics2D::Install();
         Physics2D::SetGravity({0, 0});
         Random::InitState(7);
         Screen::width = 540;
         Screen::height = 960;
-        IFluidController::SetInstance(nullptr);
-        // The native module keeps its shape space and ground between tests as it does between levels.
-        FluidPlugin::RecreateChipmunkSpace();
-        FluidPlugin::FluidResetGround();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        Physics2D::Reset();
-        IFluidController::SetInstance(nullptr);
         Settings::Set(nlohmann::json::object());
         Log::SetListener(nullptr);
         Log::SetQuiet(false);
