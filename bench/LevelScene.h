@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include "platform/engine/EngineContext.h"
 #include "common/GameSetup.h"
 #include "fluid/ChipmunkCollider.h"
 #include "fluid/Fluid.h"
@@ -32,10 +33,7 @@ public:
     /// With `shapeSpace` every wall is exported into the native shape space as well, as a level's walls are.
     static Fluid* Build(int particles, bool shapeSpace) {
         GameSetup::Apply();
-        App::Instance().Reset();
-        SceneManager::Reset();
-        SceneWorld::Reset();
-        Physics2D::Reset();
+        EngineContext::Reset();
         SceneManager::Install();
         SceneWorld::Install();
         Physics2D::Install();

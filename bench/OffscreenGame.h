@@ -4,6 +4,7 @@
 
 #include <string>
 #include "app/GameApp.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/render/Graphics.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Log.h"
@@ -15,9 +16,7 @@
 /// False where no GL context can be made or the settings do not load; the benchmark then skips.
 inline bool StartOffscreenGame() {
     App& app = App::Instance();
-    app.Reset();
-    SceneManager::Reset();
-    SceneWorld::Reset();
+    EngineContext::Reset();
     Log::SetQuiet(true);
     std::string error;
     if (!Settings::Load(Assets::Path("settings.json"), &error)) return false;
@@ -30,8 +29,6 @@ inline bool StartOffscreenGame() {
 }
 
 inline void StopOffscreenGame() {
-    GameApp::ShutdownEngine();
-    SceneWorld::Reset();
-    App::Instance().Reset();
+    EngineContext::Reset();
     Log::SetQuiet(false);
 }

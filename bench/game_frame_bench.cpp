@@ -7,6 +7,7 @@
 #include <string>
 #include <benchmark/benchmark.h>
 #include "app/GameApp.h"
+#include "platform/engine/EngineContext.h"
 #include "app/LevelRun.h"
 #include "app/LevelValidation.h"
 #include "fluid/Fluid.h"
@@ -48,10 +49,7 @@ void GameFrame(benchmark::State& state) {
         return;
     }
     App& app = App::Instance();
-    app.Reset();
-    SceneManager::Reset();
-    SceneWorld::Reset();
-    RoutineScheduler::Clear();
+    EngineContext::Reset();
     AppOptions o;
     o.headless = true;
     if (!app.Init(o)) return;
@@ -91,10 +89,7 @@ void GameFrame(benchmark::State& state) {
     for (double s : spent) total += s;
     for (size_t p = 0; p < kPhases.size(); ++p) state.counters[std::string("share_") + kNames[p]] = total > 0 ? spent[p] / total : 0;
     state.counters["particles"] = fluid->particlesCount;
-    GameApp::ShutdownEngine();
-    SceneWorld::Reset();
-    app.Reset();
-    Game::StartLevel.clear();
+    EngineContext::Reset();
 }
 
 // Both validation runs of every shipped level; the goal is under a quarter of the time the levels play.

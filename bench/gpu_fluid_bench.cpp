@@ -17,6 +17,7 @@
 #include <vector>
 #include "OffscreenGame.h"
 #include "app/GameApp.h"
+#include "platform/engine/EngineContext.h"
 #include "fluid/FluidGPU.h"
 #include "native/FluidPlugin.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -51,9 +52,7 @@ void Wall(Vec2 lo, Vec2 hi) {
 
 FluidGPU* StartGpu(int n) {
     App& app = App::Instance();
-    app.Reset();
-    SceneManager::Reset();
-    SceneWorld::Reset();
+    EngineContext::Reset();
     Log::SetQuiet(true);
     AppOptions o;
     o.headless = true;

@@ -42,8 +42,8 @@ Fluid& Cloud() {
         Random::InitState(1);
         for (int i = 0; i < kParticles; ++i) {
             FluidParticle& p = f.particles[(size_t)i];
-            p.pos = {(float)(i % 60) * 3 + Random::Range(-0.5f, 0.5f), (float)(i / 60) * 3 + Random::Range(-0.5f, 0.5f)};
-            p.velocity = {Random::Range(-20.0f, 20.0f), Random::Range(-20.0f, 20.0f)};
+            p.pos = {(float)(i % 60) * 3 + Random::Simulation().Range(-0.5f, 0.5f), (float)(i / 60) * 3 + Random::Simulation().Range(-0.5f, 0.5f)};
+            p.velocity = {Random::Simulation().Range(-20.0f, 20.0f), Random::Simulation().Range(-20.0f, 20.0f)};
             p.prevPos = p.pos;
             p.index = (uint16_t)i;
         }

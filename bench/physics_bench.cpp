@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
+#include "platform/engine/EngineContext.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -20,8 +21,7 @@ struct Level {
     std::vector<Vec2> points;
     Level() {
         GameSetup::Apply();
-        SceneManager::Reset();
-        Physics2D::Reset();
+        EngineContext::Reset();
         SceneManager::CreateScene("bench");
         Random::InitState(7);
         for (int i = 0; i < 20; ++i) {
@@ -49,7 +49,7 @@ struct Level {
             c->SetRadius(12);
             c->SetIsTrigger(true);
         }
-        for (int i = 0; i < 4000; ++i) points.push_back({Random::Range(-160.0f, 160.0f), Random::Range(-285.0f, 285.0f)});
+        for (int i = 0; i < 4000; ++i) points.push_back({Random::Simulation().Range(-160.0f, 160.0f), Random::Simulation().Range(-285.0f, 285.0f)});
     }
 };
 
@@ -68,8 +68,7 @@ void BM_OverlapCircle4000(benchmark::State& state) {
     state.counters["ns_per_query"] = benchmark::Counter((double)state.iterations() * (double)level.points.size(),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["hits_per_query"] = (double)found / ((double)state.iterations() * (double)level.points.size());
-    SceneManager::Reset();
-    Physics2D::Reset();
+    EngineContext::Reset();
 }
 BENCHMARK(BM_OverlapCircle4000)->Unit(benchmark::kMicrosecond);
 
@@ -81,8 +80,7 @@ void BM_ClosestPoint4000(benchmark::State& state) {
         for (const Vec2& p : level.points) benchmark::DoNotOptimize(wall->ClosestPoint(p));
     state.SetItemsProcessed(state.iterations() * (int64_t)level.points.size());
     state.counters["fixtures"] = wall->shapeCount();
-    SceneManager::Reset();
-    Physics2D::Reset();
+    EngineContext::Reset();
 }
 BENCHMARK(BM_ClosestPoint4000)->Unit(benchmark::kMicrosecond);
 

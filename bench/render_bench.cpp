@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <cmath>
 #include <vector>
+#include "platform/engine/EngineContext.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
@@ -21,9 +22,7 @@ constexpr int kQuads = 3000;
 
 bool StartEngine() {
     App& app = App::Instance();
-    app.Reset();
-    SceneManager::Reset();
-    SceneWorld::Reset();
+    EngineContext::Reset();
     SceneManager::Install();
     SceneWorld::Install();
     AppOptions o;
@@ -37,12 +36,7 @@ bool StartEngine() {
     return true;
 }
 
-void StopEngine() {
-    Graphics::Shutdown();
-    SceneManager::Reset();
-    SceneWorld::Reset();
-    App::Instance().Reset();
-}
+void StopEngine() { EngineContext::Reset(); }
 
 std::shared_ptr<Texture2D> Dot() {
     auto t = std::make_shared<Texture2D>(8, 8, TextureFormat::Alpha8);

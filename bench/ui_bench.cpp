@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include "platform/engine/EngineContext.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/runtime/App.h"
@@ -26,10 +27,7 @@
 namespace {
 bool StartEngine(bool gl) {
     App& app = App::Instance();
-    app.Reset();
-    SceneManager::Reset();
-    SceneWorld::Reset();
-    Time::Reset();
+    EngineContext::Reset();
     SceneManager::Install();
     SceneWorld::Install();
     AppOptions o;
@@ -45,14 +43,7 @@ bool StartEngine(bool gl) {
     return true;
 }
 
-void StopEngine() {
-    UiRenderer::Shutdown();
-    Graphics::SetOverlay(nullptr);
-    Graphics::Shutdown();
-    SceneManager::Reset();
-    SceneWorld::Reset();
-    App::Instance().Reset();
-}
+void StopEngine() { EngineContext::Reset(); }
 
 struct Hud {
     std::vector<Text*> texts;

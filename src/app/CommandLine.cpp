@@ -10,7 +10,7 @@ const char* CommandLine::Usage() {
            "options:\n"
            "  --headless           run without a window at exactly 1/60 s per frame\n"
            "  --frames N           stop after N frames\n"
-           "  --seed S             seed of the random generator (default 0)\n"
+           "  --seed S             seed of the random streams (default 0; a level's simulation also takes its name)\n"
            "  --screenshot OUT.png write the last frame as a PNG (headless, renders offscreen)\n"
            "  --level NAME         play this level (headless: this level only)\n"
            "  --replay FILE        play a solution file's strokes as input (headless, with --level)\n"

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <fmt/format.h>
 #include "level/Game.h"
+#include "level/GameContext.h"
+#include "platform/engine/EngineContext.h"
 #include "level/LevelManager.h"
 #include "level/LevelSolution.h"
 #include "progression/UserProgress.h"
@@ -164,6 +166,7 @@ int WriteSkinPreviews(const std::string& path) {
 
 void GameApp::InstallEngine() {
     GameSetup::Apply();
+    GameContext::Install();
     SceneManager::Install();
     SceneWorld::Install();
     Physics2D::Install();
@@ -180,14 +183,6 @@ void GameApp::InstallEngine() {
     audio.realtime = !App::Instance().options().headless;
     SoundEvents::Instance().Install(SoundTable::DefaultPath(), audio, nullptr);
     SceneManager::RegisterBuilder("ScreenGallery", ScreenGallery::Build);
-}
-
-void GameApp::ShutdownEngine() {
-    SoundEvents::Instance().Shutdown();
-    SceneManager::Reset();
-    Physics2D::Reset();
-    UiRenderer::Shutdown();
-    Graphics::Shutdown();
 }
 
 int GameApp::Run(const CommandLine& cl) {
@@ -222,6 +217,9 @@ int GameApp::Run(const CommandLine& cl) {
     options.width = cl.width;
     options.height = cl.height;
     options.offscreenRender = (cl.headless && !cl.screenshot.empty()) || previews;
+    // The run starts from what a fresh process has, whatever ran before it in this one.
+    GameContext::Install();
+    EngineContext::Reset();
     App& app = App::Instance();
     const bool started = app.Init(options);
     OpenLog(app, started);
@@ -232,7 +230,7 @@ int GameApp::Run(const CommandLine& cl) {
     if (previews) {
         InstallEngine();
         const int code = WriteSkinPreviews(cl.skinPreviews);
-        ShutdownEngine();
+        EngineContext::Reset();
         Log::CloseFile();
         return code;
     }
@@ -287,7 +285,7 @@ int GameApp::Run(const CommandLine& cl) {
                    cl.screenshot.empty() ? "" : "; no screenshot written");
         code = 1;
     } else if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
-    ShutdownEngine();
+    EngineContext::Reset();
     Log::CloseFile();
     return code;
 }

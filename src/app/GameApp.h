@@ -5,10 +5,9 @@ struct CommandLine;
 class GameApp {
 public:
     static int Run(const CommandLine& cl);
-    /// Hooks every engine subsystem (sound included) into the app's frame and registers the scene-file components.
+    /// Hooks every engine subsystem (sound included) into the app's frame and registers the scene-file
+    /// components. EngineContext::Reset undoes it.
     static void InstallEngine();
     /// Makes every component a scene file can name known to the loader.
     static void RegisterComponents();
-    /// Stops the sound, unloads the scenes and frees the physics world and the GPU objects.
-    static void ShutdownEngine();
 };

@@ -6,25 +6,21 @@
 #include "level/Crystal.h"
 #include "level/FreeItem.h"
 #include "level/Game.h"
+#include "level/GameContext.h"
 #include "level/HiddenCoin.h"
 #include "level/Key.h"
 #include "level/Star.h"
 #include "level/LevelManager.h"
 #include "level/SolutionPlayer.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Screenshot.h"
 #include "platform/runtime/App.h"
-#include "platform/runtime/Input.h"
-#include "platform/runtime/Random.h"
-#include "platform/runtime/RoutineScheduler.h"
-#include "platform/runtime/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/SceneWorld.h"
 #include "platform/system/Assets.h"
 #include "platform/system/Files.h"
 #include "progression/DailySkinClock.h"
-#include "progression/UserProgress.h"
 #include "screens/DailySkins.h"
 #include "publisher/OrvexApp.h"
 
@@ -33,15 +29,6 @@ namespace {
 constexpr int kMaxLoadFrames = 240;
 // Frames a ready level may stand still under the driver's screens before the run gives up on it.
 constexpr int kMaxHeldFrames = 60 * 60;
-
-void ResetEngine() {
-    App::Instance().Reset();
-    SceneManager::Reset();
-    SceneWorld::Reset();
-    RoutineScheduler::Clear();
-    Time::Reset();
-    Input::Reset();
-}
 
 struct Fnv {
     uint64_t h = 1469598103934665603ull;
@@ -76,7 +63,8 @@ uint64_t LevelRun::StateHash() {
 LevelRun::Result LevelRun::Run(const Options& options) {
     Result result;
     const auto start = std::chrono::steady_clock::now();
-    ResetEngine();
+    GameContext::Install();
+    EngineContext::Reset();
     AppOptions appOptions;
     appOptions.headless = true;
     appOptions.seed = options.seed;
@@ -85,12 +73,8 @@ LevelRun::Result LevelRun::Run(const Options& options) {
         result.error = "cannot start the offscreen renderer";
         return result;
     }
-    Random::InitState(options.seed);
     GameApp::InstallEngine();
-    OrvexApp::Shutdown();
     OrvexApp::init();
-    UserProgress::ResetInstance();
-    LevelManager::ResetInstance();
     // The home overlay opens the daily reward pop-up when one is due, and a replay cannot close it, so a
     // run starts with today's reward already taken.
     DailySkins::SetLastDayRewardTimestamp(DailySkinClock::NowTicks());
@@ -111,6 +95,7 @@ LevelRun::Result LevelRun::Run(const Options& options) {
         if (!options.screenshot.empty() && Game::Instance && Game::Instance->levelFrame() == options.frames - 1)
             Screenshot::Request(options.screenshot);
         app.RunFrame(App::kFixedFrameTime);
+        if (options.everyFrame) options.everyFrame();
         Game* game = Game::Instance;
         if (!game) continue;
         if (!game->lastLoadError().empty()) {
@@ -155,10 +140,7 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     result.stateHash = StateHash();
     if (options.atEnd) options.atEnd();
     if (!result.loaded && result.error.empty()) result.error = "the level did not become ready in time";
-    App::Instance().SetInputSource(nullptr);
-    GameApp::ShutdownEngine();
-    Game::StartLevel.clear();
-    ResetEngine();
+    EngineContext::Reset();
     result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return result;
 }

@@ -33,6 +33,8 @@ public:
         std::function<void(int framesSinceReady)> afterFrame;
         /// Called after the last frame, while the game is still up (tests look at and drive it here).
         std::function<void()> atEnd;
+        /// Called after every frame (tests disturb the run here).
+        std::function<void()> everyFrame;
     };
     struct Result {
         bool loaded = false;

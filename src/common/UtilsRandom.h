@@ -4,12 +4,12 @@
 #include <utility>
 #include "platform/runtime/Random.h"
 
-/// Random choices from the engine's generator.
+/// Random choices from one of the engine's streams (the caller names what the draw is for).
 namespace Utils {
 /// True in `percent` of the calls: an integer drawn from [0, 100) is below `percent`.
-bool probability(float percent);
+bool probability(Random& stream, float percent);
 /// An index drawn by weight (as a float); the last index when nothing matched.
-float Choose(std::span<const float> probs);
+float Choose(Random& stream, std::span<const float> probs);
 /// Fisher–Yates from the end; `rng.Next(n)` gives an integer in [0, n).
 template <class Rng, class List> void Shuffle(Rng& rng, List& list) {
     for (int i = (int)std::size(list) - 1; i >= 1; --i) {
@@ -17,8 +17,9 @@ template <class Rng, class List> void Shuffle(Rng& rng, List& list) {
         std::swap(list[i], list[k]);
     }
 }
-/// The engine's shared generator in the shape Shuffle expects.
+/// One of the engine's streams in the shape Shuffle expects.
 struct EngineRng {
-    int Next(int maxExclusive) { return Random::Range(0, maxExclusive); }
+    Random& stream;
+    int Next(int maxExclusive) { return stream.Range(0, maxExclusive); }
 };
 } // namespace Utils

@@ -195,7 +195,7 @@ void Fluid::MoveParticleTo(int idx, Vec2 pos) {
 }
 
 void Fluid::Place(int idx, Vec2 center, float radius, Vec2 velocity) {
-    MoveParticleTo(idx, center + Random::insideUnitCircle() * radius, velocity);
+    MoveParticleTo(idx, center + Random::Simulation().insideUnitCircle() * radius, velocity);
     UnfreezeParticle(idx);
 }
 

@@ -18,8 +18,8 @@ void FluidEmitter::Start() {
     const Vec3 lo = area.min(), hi = area.max();
     int rejected = 0;
     for (int accepted = 0; accepted < count;) {
-        const float x = Random::Range(lo.x, hi.x);
-        const float y = Random::Range(lo.y, hi.y);
+        const float x = Random::Simulation().Range(lo.x, hi.x);
+        const float y = Random::Simulation().Range(lo.y, hi.y);
         if (!_collider->OverlapPoint({x, y})) {
             // An area without interior (an edge, a zero-size shape) would keep us drawing for ever.
             if (++rejected >= kMaxRejectedDraws) {

@@ -52,7 +52,7 @@ void PointEmitter::Update() {
     const int n = static_cast<int>(std::floor(_toEmit));
     int added = 0;
     for (int i = 0; i < n; ++i) {
-        const Vec2 position = _emitPoint + Random::insideUnitCircle() * radius;
+        const Vec2 position = _emitPoint + Random::Simulation().insideUnitCircle() * radius;
         if (fluid->AddParticle(position, velocity, colorID, emitFrozenParticles) >= 0) {
             controller.SetLastEmitTime(Time::time);
             ++added;

@@ -20,7 +20,7 @@ void Crystal::ReadFields(FieldReader& f) {
 void Crystal::Start() {
     Collected = false;
     _initialPos = transform()->localPosition();
-    _time = Random::Range(0.0f, 100.0f);
+    _time = Random::Simulation().Range(0.0f, 100.0f);
     _totalParticlesCount = 0;
     _progressRenderer = collectProgress ? collectProgress->GetComponent<SpriteRenderer>() : nullptr;
 }

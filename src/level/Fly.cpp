@@ -42,7 +42,7 @@ void Fly::Awake() {
 }
 
 void Fly::Start() {
-    _time = Random::Range(0.0f, 1.0f);
+    _time = Random::Simulation().Range(0.0f, 1.0f);
     _initialPos = transform()->localPosition();
     _chipmunkCollider = GetComponent<ChipmunkCollider>();
     // A fly collected before its first frame keeps its burst playing.

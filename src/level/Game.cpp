@@ -268,6 +268,8 @@ Routine Game::LoadLevelRoutine(LevelInfo level) {
         while (SceneManager::sceneCount() > 1)
             co_await SceneManager::UnloadSceneAsync(SceneManager::GetSceneAt(SceneManager::sceneCount() - 1)->name());
         Log::Info("level: {}", level.name);
+        // Before the level's objects draw their first numbers: the level plays the same whatever came before.
+        Random::SeedSimulation(level.name);
         AsyncOperation load = SceneManager::LoadSceneAsync(level.name, LoadSceneMode::Additive);
         co_await load;
         ++_loadsFinished;

@@ -125,7 +125,7 @@ LevelInfo LevelManager::GetLevelInfo(const std::string& name, int index) {
     info.QuestLevel = IsQuestLevel(name) && !WasCompleted(name);
     info.GiftLevel = IsGiftLevel(name) && !WasCompleted(name) && !info.QuestLevel;
     info.CoinsLevel = !info.QuestLevel && !info.GiftLevel && LevelsWithoutCoins() >= config.coin_level_after;
-    const bool keyDraw = Utils::probability((float)config.key_level_probability);
+    const bool keyDraw = Utils::probability(Random::Rewards(), (float)config.key_level_probability);
     info.KeyLevel = !info.QuestLevel && !info.CoinsLevel && !info.GiftLevel && keyDraw;
     info.numberInGame = index + 1;
     return info;

@@ -42,9 +42,9 @@ void Star::Start() {
         for (SpriteRenderer* r : {own, first, second}) SetAlpha(r);
     }
     Collected = false;
-    _turn = Random::Range(0.0f, 180.0f);
+    _turn = Random::Simulation().Range(0.0f, 180.0f);
     _initialPos = transform()->localPosition();
-    _time = Random::Range(0.0f, 100.0f);
+    _time = Random::Simulation().Range(0.0f, 100.0f);
 }
 
 void Star::Update() {

@@ -14,7 +14,7 @@ int ChestRewards::CoinsMin(int remoteMin) {
 
 int ChestRewards::DrawCoins(int remoteMin, int remoteMax) {
     int low = CoinsMin(remoteMin);
-    int drawn = Random::Range(low, remoteMax + 5);
+    int drawn = Random::Rewards().Range(low, remoteMax + 5);
     return drawn / 5 * 5;
 }
 

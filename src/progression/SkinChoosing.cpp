@@ -11,8 +11,8 @@ SkinChoosing::Plan SkinChoosing::Make(int cells, int preferred) {
     float d = 0.1f;
     int last = -1;
     for (int hop = 0; hop < kHops; ++hop) {
-        int cell = Random::Range(0, cells);
-        while (cell == last) cell = Random::Range(0, cells);
+        int cell = Random::Rewards().Range(0, cells);
+        while (cell == last) cell = Random::Rewards().Range(0, cells);
         plan.steps.push_back({cell, true, d});
         plan.steps.push_back({cell, false, 0});
         last = cell;

@@ -25,7 +25,7 @@ template <class Pred> Skin* RandomOf(const std::vector<std::shared_ptr<Skin>>& l
     for (const auto& s : list)
         if (pred(*s)) found.push_back(s.get());
     if (found.empty()) return nullptr;
-    return found[(size_t)Random::Range(0, (int)found.size())];
+    return found[(size_t)Random::Rewards().Range(0, (int)found.size())];
 }
 
 int CountOf(const std::vector<std::shared_ptr<Skin>>& list, bool unlocked) {

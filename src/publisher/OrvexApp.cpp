@@ -12,10 +12,15 @@ namespace {
 std::unique_ptr<LocalKit> g_kit;
 OrvexGameConfig g_config;
 std::optional<bool> g_rewardedGranted;  // the command line's choice, which wins over the settings file
-bool g_tickRegistered = false;
+uint64_t g_tickHookedInto = 0;  // the app generation whose frame runs the kit's tick
 } // namespace
 
 void OrvexApp::init() {
+    // Once per app: an app reset drops its hooks, and the kit made after it must tick again.
+    if (g_tickHookedInto != App::Instance().generation()) {
+        g_tickHookedInto = App::Instance().generation();
+        App::Instance().AddHook(FramePhase::Update, &OrvexApp::Tick);
+    }
     if (g_kit) return;
     KitSettings settings = KitSettings::Load(Assets::Path("kit_settings.json"));
     g_kit = std::make_unique<LocalKit>(LocalKit::Paths{Assets::Path("remote_config.json"), DataFolder::Path() + "remote_config.json",
@@ -31,10 +36,6 @@ void OrvexApp::init() {
     g_kit->Start(config);
     g_config = OrvexGameConfig{};
     g_config.Merge(g_kit->GameSettings());
-    if (!g_tickRegistered) {
-        g_tickRegistered = true;
-        App::Instance().AddHook(FramePhase::Update, &OrvexApp::Tick);
-    }
 }
 
 PublisherKit& OrvexApp::Kit() {

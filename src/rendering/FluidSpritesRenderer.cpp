@@ -63,7 +63,7 @@ void FluidSpritesRenderer::UpdateMesh(QuadsMesh& m, const Fluid& fluid, const Sk
 
 void FluidSpritesRenderer::OnNewLevelLoaded() {
     if (!skin || !skin->useOneRandomColor || skin->spriteColors.empty()) return;
-    _randomColor = skin->spriteColors[(size_t)Random::Range(0, (int)skin->spriteColors.size())];
+    _randomColor = skin->spriteColors[(size_t)Random::Colours().Range(0, (int)skin->spriteColors.size())];
 }
 
 void FluidSpritesRenderer::ReadFields(FieldReader& f) {

@@ -260,6 +260,6 @@ void QuadsMesh::UpdateMeshWithPositionColor(const Fluid& fluid, const Skin& skin
 void QuadsMesh::UpdateColorsPlusNeighbours(const std::vector<ColorF>& skinSpriteColors) {
     if (skinSpriteColors.empty()) return;
     for (int k = 0; k < _capacity; ++k)
-        SetQuadColor(k, skinSpriteColors[(size_t)Random::Range(0, (int)skinSpriteColors.size())]);
+        SetQuadColor(k, skinSpriteColors[(size_t)Random::Colours().Range(0, (int)skinSpriteColors.size())]);
     ApplyColors();
 }

@@ -86,7 +86,7 @@ void ChestRoom::InitAllChests() {
     Skin* skin = SkinsManager::Instance().GetRandomLockedChestSkin();
     int skinChest = -1;
     if (skin && !all.empty()) {
-        skinChest = Random::Range(0, (int)all.size());
+        skinChest = Random::Rewards().Range(0, (int)all.size());
         all[skinChest]->InitReward(skin, 0);
         Subscribe(all[skinChest]);
         if (bestReward) SkinIcons::Apply(*skin, *bestReward);

@@ -35,7 +35,7 @@ void GiftBox::InitGift() {
     _coinsCount = GiftRules::Coins(config.gift_coins_count, config.gift_coins_add_each_time, opened);
     Widgets::SetText(coinsCountText, std::to_string(_coinsCount));
     _skin = nullptr;
-    if (GiftRules::OffersSkin(opened, Random::Range(0, 100), config.gift_skin_probability)) {
+    if (GiftRules::OffersSkin(opened, Random::Rewards().Range(0, 100), config.gift_skin_probability)) {
         _skin = SkinsManager::Instance().GetRandomLockedRewardedSkin();
         if (_skin && skinReward) SkinIcons::Apply(*_skin, *skinReward);
     }

@@ -154,7 +154,7 @@ void LevelCompleted::Reveal() {
     if (skins.GetLockedCoinsSkinsCount() > 0 && store.Coins() >= price) {
         Widgets::SetText(buyCoinsSkinPrice, std::to_string(price));
         ShowControl(BuyCoinsNewSkin);
-    } else if (skins.GetRandomLockedRewardedSkin() && Random::Range(0, 100) < config.win_new_skin_probability) {
+    } else if (skins.GetRandomLockedRewardedSkin() && Random::Rewards().Range(0, 100) < config.win_new_skin_probability) {
         ShowControl(WinNewSkin);
     }
 }

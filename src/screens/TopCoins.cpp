@@ -82,7 +82,7 @@ void TopCoins::SpawnCoin(std::shared_ptr<FlyIn> flyIn, Vec2 from, float radius, 
     GameObject* coin = GameObject::Instantiate(*flyingCoinTemplate->gameObject(), transform());
     flyIn->inTheAir.push_back(coin);
     auto* rect = coin->GetComponent<RectTransform>();
-    Vec2 offset{Random::Range(-radius, radius), Random::Range(-radius, radius)};
+    Vec2 offset{Random::Interface().Range(-radius, radius), Random::Interface().Range(-radius, radius)};
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect->SetAnchoredPosition(from + offset);
     coin->transform()->SetLocalScale({0, 0, 0});

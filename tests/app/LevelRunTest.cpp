@@ -4,6 +4,7 @@
 #include "../level/LevelTestFolder.h"
 #include "../platform/EngineTest.h"
 #include "app/GameApp.h"
+#include "platform/engine/EngineContext.h"
 #include "app/LevelRun.h"
 #include "app/LevelValidation.h"
 #include "common/GameSetup.h"
@@ -108,7 +109,7 @@ TEST_F(LevelLoadErrorTest, ABrokenLevelIsReportedAndPlayGoesOnWithTheNext) {
     EXPECT_NE(reason.find("popart_n_001.json"), std::string::npos) << reason;
     EXPECT_NE(reason.find("Fly"), std::string::npos) << reason;
     EXPECT_NE(reason.find("moveSpeeed"), std::string::npos) << reason;
-    GameApp::ShutdownEngine();
+    EngineContext::Reset();
     GameSetup::Apply();
 }
 

@@ -73,7 +73,7 @@ TEST_F(LevelSoundTest, ShippedLevelReplaysSoundTheirItems) {
         {"popart_n_002", {"pour", "tick", "pop", "pop", "fanfare"}},
         {"popart_n_004", {"pour", "tick", "chime", "pop", "fanfare"}},  // the coin waits where the stroke turns
         {"popart_n_005", {"pour", "tick", "key", "pop", "fanfare"}},
-        {"popart_n_006", {"pour", "tick", "pop", "crystal", "fanfare"}},  // the cup overflows onto the fly
+        {"popart_n_006", {"pour", "tick", "crystal", "pop", "fanfare"}},  // the cup overflows onto the fly
         {"popart_n_007", {"pour", "tick", "whoosh", "pop", "whoosh", "fanfare"}},
         {"popart_n_009", {"pour", "tick", "chime", "pop", "fanfare"}},  // the hidden coin
     };

@@ -1,5 +1,6 @@
 #include "../platform/EngineTest.h"
 #include "app/GameApp.h"
+#include "platform/engine/EngineContext.h"
 #include "app/SandboxController.h"
 #include "fluid/Fluid.h"
 #include "platform/scene/GameObject.h"
@@ -27,7 +28,7 @@ protected:
         GameApp::InstallEngine();
     }
     void TearDown() override {
-        GameApp::ShutdownEngine();
+        EngineContext::Reset();
         EngineTest::TearDown();
     }
 };

@@ -3,6 +3,7 @@
 #include "../platform/EngineTest.h"
 #include "../platform/render/OffscreenApp.h"
 #include "app/GameApp.h"
+#include "platform/engine/EngineContext.h"
 #include "app/UiGallery.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Screenshot.h"
@@ -41,7 +42,7 @@ protected:
         for (size_t i = 0; i < px.size(); i += 4) screen.push_back({px[i], px[i + 1], px[i + 2]});
     }
     void TearDown() override {
-        if (Graphics::available()) GameApp::ShutdownEngine();
+        if (Graphics::available()) EngineContext::Reset();
         EngineTest::TearDown();
     }
     static Rect RectOf(const char* path) {

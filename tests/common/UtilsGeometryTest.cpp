@@ -163,26 +163,28 @@ TEST(UtilsReducePoints, SignedAngleFollowsTheEngine) {
 }
 
 TEST(UtilsRandom, ProbabilityEnds) {
-    Random::InitState(7);
+    Random rng;
+    rng.Seed(7);
     int hits60 = 0;
     for (int i = 0; i < 10000; ++i) {
-        EXPECT_FALSE(Utils::probability(0));
-        EXPECT_TRUE(Utils::probability(100));
-        hits60 += Utils::probability(60);
+        EXPECT_FALSE(Utils::probability(rng, 0));
+        EXPECT_TRUE(Utils::probability(rng, 100));
+        hits60 += Utils::probability(rng, 60);
     }
     EXPECT_NEAR(hits60, 6000, 250);
 }
 
 TEST(UtilsRandom, ChooseByWeight) {
-    Random::InitState(11);
+    Random rng;
+    rng.Seed(11);
     const float weights[] = {1, 0, 1};
     int counts[3] = {};
-    for (int i = 0; i < 2000; ++i) counts[(int)Utils::Choose(weights)]++;
+    for (int i = 0; i < 2000; ++i) counts[(int)Utils::Choose(rng, weights)]++;
     EXPECT_EQ(counts[1], 0);
     EXPECT_GT(counts[0], 800);
     EXPECT_GT(counts[2], 800);
     const float zeros[] = {0, 0, 0, 0};
-    EXPECT_EQ(Utils::Choose(zeros), 3.0f);
+    EXPECT_EQ(Utils::Choose(rng, zeros), 3.0f);
 }
 
 struct ScriptedRng {
@@ -201,8 +203,8 @@ TEST(UtilsRandom, ShuffleIsFisherYatesFromTheEnd) {
     EXPECT_EQ(list, (std::vector<char>{'b', 'c', 'd', 'a'}));
 
     int array[6] = {0, 1, 2, 3, 4, 5};
-    Utils::EngineRng engine;
     Random::InitState(3);
+    Utils::EngineRng engine{Random::Rewards()};
     Utils::Shuffle(engine, array);
     std::vector<int> sorted(array, array + 6);
     std::sort(sorted.begin(), sorted.end());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "platform/engine/EngineContext.h"
 #include "common/UtilsSprite.h"
 #include "common/UtilsUi.h"
 #include "platform/render/SpriteRenderer.h"
@@ -12,13 +13,10 @@ namespace {
 class UtilsScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
+        EngineContext::Reset();
         scene = SceneManager::CreateScene("utils_test");
     }
-    void TearDown() override {
-        RoutineScheduler::Clear();
-        SceneManager::Reset();
-    }
+    void TearDown() override { EngineContext::Reset(); }
     // One frame as the app runs it: the clock, the frame's routines, then the end-of-frame ones.
     void Frame(float dt) {
         Time::Advance(dt, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <utility>
+#include "platform/engine/EngineContext.h"
 #include "drawing/MeshToPolygon2DCollider.h"
 #include "common/UtilsGeometry.h"
 #include "platform/physics/Physics2D.h"
@@ -114,7 +115,6 @@ TEST(MeshOutlineCollider, AddsOrOverwritesThePolygonCollider) {
     MeshToPolygon2DCollider::AddOrUpdatePolygonCollider(o, MakeMesh({}, {}));
     EXPECT_EQ(o->GetComponents<PolygonCollider2D>().size(), 1u);
     EXPECT_EQ(collider->pathCount(), 0);
-    SceneManager::Reset();
-    Physics2D::Reset();
+    EngineContext::Reset();
 }
 } // namespace

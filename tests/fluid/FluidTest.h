@@ -19,18 +19,14 @@ class FluidTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Physics2D::Reset();
         Physics2D::Install();
         Physics2D::SetGravity({0, 0});
         Random::InitState(7);
         Screen::width = 540;
         Screen::height = 960;
-        IFluidController::SetInstance(nullptr);
     }
     void TearDown() override {
         EngineTest::TearDown();
-        Physics2D::Reset();
-        IFluidController::SetInstance(nullptr);
         Settings::Set(nlohmann::json::object());
         Log::SetListener(nullptr);
         Log::SetQuiet(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <climits>
+#include "platform/engine/EngineContext.h"
 #include "level/CheckPoints.h"
 #include "native/FluidPlugin.h"
 #include "platform/physics/Physics2D.h"
@@ -23,7 +24,7 @@ protected:
         object = GameObject::Create("region", scene);
         cp = object->AddComponent<CheckPoints>();
     }
-    void TearDown() override { SceneManager::Reset(); }
+    void TearDown() override { EngineContext::Reset(); }
     GameObject* object = nullptr;
     CheckPoints* cp = nullptr;
 };
@@ -129,7 +130,6 @@ TEST(CheckPointsScene, StartPlacesPointsFromThePolygonCollider) {
     cp->Start();
     EXPECT_EQ(cp->CheckPointsCount, 8);
     EXPECT_EQ(cp->UndoneCheckpointsCount, 8);
-    SceneManager::Reset();
-    Physics2D::Reset();
+    EngineContext::Reset();
 }
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include "platform/engine/EngineContext.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/RoutineScheduler.h"
@@ -15,22 +16,10 @@ protected:
         SceneManager::Install();
         SceneWorld::Install();
     }
-    void TearDown() override {
-        SceneManager::Reset();
-        RoutineScheduler::Clear();
-        SceneWorld::Reset();
-        App::Instance().Reset();
-    }
-    /// Forgets what earlier tests left: the app's hooks, scenes, objects, routines, clock and input. For
-    /// fixtures that install a different set of engine parts in their own SetUp.
-    static void ResetEngine() {
-        App::Instance().Reset();
-        SceneManager::Reset();
-        SceneWorld::Reset();
-        RoutineScheduler::Clear();
-        Time::Reset();
-        Input::Reset();
-    }
+    void TearDown() override { ResetEngine(); }
+    /// Forgets what earlier tests left, as a fresh process has it (the game's part too, in the game's
+    /// test programs). For fixtures that install a different set of engine parts in their own SetUp.
+    static void ResetEngine() { EngineContext::Reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) App::Instance().RunFrame(App::kFixedFrameTime);
     }

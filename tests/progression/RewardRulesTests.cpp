@@ -24,7 +24,7 @@ TEST(GiftRules, FirstGiftAlwaysOffersASkinSecondNeverLaterWithTheChance) {
     const int draws = 20000;
     std::map<int, int> skins;
     for (int opened : {0, 1, 2, 5}) {
-        for (int i = 0; i < draws; ++i) skins[opened] += GiftRules::OffersSkin(opened, Random::Range(0, 100), percent);
+        for (int i = 0; i < draws; ++i) skins[opened] += GiftRules::OffersSkin(opened, Random::Rewards().Range(0, 100), percent);
     }
     EXPECT_EQ(skins[0], draws);
     EXPECT_EQ(skins[1], 0);

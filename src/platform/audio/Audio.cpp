@@ -38,7 +38,8 @@ void Audio::Init(const AudioOptions& options) {
     g.mixer.emplace(options.sampleRate, options.maxVoices);
     g.muted = false;
     g.owed = 0;
-    g.recorder.Clear();
+    // A new run records from scratch, with the mix capture off until asked for again.
+    g.recorder = AudioRecorder{};
     g.initialised = true;
     std::string error;
     if (options.realtime) {

@@ -63,7 +63,8 @@ public:
 
     /// Whether sound reaches a device (a realtime output, or a headless one such as `disk`).
     static bool HasDevice();
-    /// What the current (or last) headless run started: cleared by Init, kept through Shutdown.
+    /// What the current (or last) headless run started: cleared by Init (mix capture off again), kept
+    /// through Shutdown.
     static AudioRecorder& Recorder();
     static int SampleRate();
 

@@ -31,18 +31,18 @@ void ParticleEffect::Emit(int count) {
 void ParticleEffect::Spawn() {
     Particle p;
     Vec3 origin = transform()->position();
-    Vec2 offset = shapeRadius > 0 ? Random::insideUnitCircle() * shapeRadius : Vec2{};
+    Vec2 offset = shapeRadius > 0 ? Random::Effects().insideUnitCircle() * shapeRadius : Vec2{};
     p.position = {origin.x + offset.x, origin.y + offset.y, origin.z};
     float base = std::atan2(direction.y, direction.x);
-    float angle = base + Random::Range(-0.5f, 0.5f) * spreadAngle * kDeg2Rad;
-    float speed = Random::Range(startSpeed.x, startSpeed.y);
+    float angle = base + Random::Effects().Range(-0.5f, 0.5f) * spreadAngle * kDeg2Rad;
+    float speed = Random::Effects().Range(startSpeed.x, startSpeed.y);
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed, 0};
-    p.color = colors.empty() ? ColorF{} : colors[(size_t)Random::Range(0, (int)colors.size())];
-    p.size = Random::Range(startSize.x, startSize.y);
-    p.lifetime = Random::Range(lifetime.x, lifetime.y);
+    p.color = colors.empty() ? ColorF{} : colors[(size_t)Random::Effects().Range(0, (int)colors.size())];
+    p.size = Random::Effects().Range(startSize.x, startSize.y);
+    p.lifetime = Random::Effects().Range(lifetime.x, lifetime.y);
     p.age = 0;
-    p.rotation = Random::Range(0.0f, 360.0f);
-    p.angularVelocity = Random::Range(angularSpeed.x, angularSpeed.y);
+    p.rotation = Random::Effects().Range(0.0f, 360.0f);
+    p.angularVelocity = Random::Effects().Range(angularSpeed.x, angularSpeed.y);
     _particles.push_back(p);
 }
 

@@ -12,6 +12,8 @@ public:
     /// Writes the screen at the end of the next rendered frame (windowed runs: the back buffer is gone
     /// once presented). Graphics::RenderFrame carries it out.
     static void Request(const std::string& path);
+    /// Forgets a requested screenshot (the run it was asked in has ended).
+    static void Cancel() { _pending.clear(); }
     /// Called by the renderer after a frame: writes a requested screenshot.
     static void WritePending();
 

@@ -103,4 +103,5 @@ void App::Reset() {
     _renderEveryFrame = false;
     _quit = false;
     _exitCode = 0;
+    ++_generation;
 }

@@ -52,6 +52,8 @@ public:
     void SetInputSource(InputSource* source) { _inputSource = source; }
     /// Drops every hook and listener (tests that build several apps in one process).
     void Reset();
+    /// Moves on at every Reset: a subsystem that hooks in once per app compares it with the one it hooked into.
+    uint64_t generation() const { return _generation; }
 
     static constexpr float kFixedFrameTime = 1.0f / 60.0f;
 
@@ -73,4 +75,5 @@ private:
     bool _renderEveryFrame = false;
     bool _quit = false;
     int _exitCode = 0;
+    uint64_t _generation = 1;
 };

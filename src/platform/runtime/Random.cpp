@@ -1,9 +1,35 @@
 #include "platform/runtime/Random.h"
 
-static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+namespace {
+uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+
+// FNV-1a, folded into the run's seed: a stream's seed from the seed and what it is for.
+uint32_t Mix(uint32_t seed, std::string_view what) {
+    uint32_t h = 2166136261u ^ seed;
+    for (char c : what) h = (h ^ (uint8_t)c) * 16777619u;
+    return h;
+}
+
+constexpr std::string_view kStreamNames[] = {"simulation", "effects", "colours", "interface", "rewards"};
+static_assert(std::size(kStreamNames) == (size_t)RandomStream::Count, "a name for every stream");
+} // namespace
+
+std::array<Random, (size_t)RandomStream::Count> Random::_streams = [] {
+    std::array<Random, (size_t)RandomStream::Count> streams;
+    for (size_t i = 0; i < streams.size(); ++i) streams[i].Seed(Mix(0, kStreamNames[i]));
+    return streams;
+}();
 
 void Random::InitState(uint32_t seed) {
-    // splitmix32 spreads the seed so that nearby seeds give unrelated streams.
+    _runSeed = seed;
+    for (size_t i = 0; i < _streams.size(); ++i) _streams[i].Seed(Mix(seed, kStreamNames[i]));
+}
+
+void Random::SeedSimulation(std::string_view level) {
+    Simulation().Seed(Mix(Mix(_runSeed, kStreamNames[(size_t)RandomStream::Simulation]), level));
+}
+
+void Random::Seed(uint32_t seed) {
     for (uint32_t& s : _s) {
         seed += 0x9E3779B9u;
         uint32_t z = seed;

@@ -17,5 +17,12 @@ struct Time {
         ++frameCount;
         realtimeSinceStartup = realNow;
     }
-    static void Reset() { time = 0; timeAsDouble = 0; deltaTime = 0; frameCount = 0; realtimeSinceStartup = 0; }
+    static void Reset() {
+        time = 0;
+        timeAsDouble = 0;
+        deltaTime = 0;
+        frameCount = 0;
+        realtimeSinceStartup = 0;
+        targetFrameRate = 60;
+    }
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include "platform/engine/EngineContext.h"
 #include "platform/kit/KitSettings.h"
 #include "platform/kit/LocalKit.h"
 #include "platform/runtime/Log.h"
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() / ("pourline-kit-" + std::to_string(::getpid()));
         fs::create_directories(_dir);
-        Time::Reset();
+        EngineContext::Reset();
         Log::SetQuiet(true);
         Log::SetListener([this](LogLevel, const std::string& line) { _log += line + "\n"; });
     }
@@ -27,7 +28,7 @@ protected:
         Log::SetListener(nullptr);
         Log::SetQuiet(false);
         Log::SetDebug(false);
-        Time::Reset();
+        EngineContext::Reset();
         fs::remove_all(_dir);
     }
     std::string Write(const std::string& name, const std::string& text) {

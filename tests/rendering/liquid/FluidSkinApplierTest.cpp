@@ -118,17 +118,17 @@ TEST_F(FluidSkinApplierTest, SpriteRendererTakesTheFirstColouringFlagSet) {
 }
 
 TEST_F(FluidSkinApplierTest, OnlyASpritesSkinRedrawsItsLevelColourAfterALevelLoad) {
-    // A level load re-picks the one random colour of a Sprites skin, which draws from the engine's
+    // A level load re-picks the one random colour of a Sprites skin, which draws from the colours
     // stream; the other types must leave the stream (and so the level's replay) alone.
     for (FluidRenderType type : {FluidRenderType::Sprites, FluidRenderType::Both, FluidRenderType::Quad}) {
         Skin s = MakeSkin(type);
         s.useOneRandomColor = true;
         sprites->skin = &s;
         Random::InitState(9);
-        uint32_t untouched = Random::NextUInt();
+        uint32_t untouched = Random::Colours().NextUInt();
         Random::InitState(9);
         FluidSkinApplier::ModifySkinIfNeeded(s, sprites);
-        bool drew = Random::NextUInt() != untouched;
+        bool drew = Random::Colours().NextUInt() != untouched;
         EXPECT_EQ(drew, type == FluidRenderType::Sprites) << (int)type;
     }
     Skin s = MakeSkin(FluidRenderType::Sprites);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include "platform/engine/EngineContext.h"
 #include "LiquidCloud.h"
 #include "platform/runtime/Time.h"
 #include "progression/Skin.h"
@@ -46,7 +47,7 @@ struct HandFluid {
 
 class QuadsMeshTest : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
+    void SetUp() override { EngineContext::Reset(); }
 };
 } // namespace
 

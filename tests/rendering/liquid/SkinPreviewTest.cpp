@@ -73,10 +73,10 @@ TEST_F(SkinPreviewTest, APreviewIsTheSkinsOwnLookAndLeavesTheGameAsItWas) {
     ASSERT_EQ(other->fluidMaterial, quadSkin->fluidMaterial) << "the two skins share the game's material";
 
     Random::InitState(5);
-    uint32_t expected = Random::NextUInt();
+    uint32_t expected = Random::Colours().NextUInt();
     Random::InitState(5);
     auto p = SkinPreview::Render(*other, kSize);
-    EXPECT_EQ(Random::NextUInt(), expected) << "the engine's random stream moved";
+    EXPECT_EQ(Random::Colours().NextUInt(), expected) << "the colours' random stream moved";
     EXPECT_EQ(quadSkin->fluidMaterial->GetColor("_FluidColor"), before) << "the shared material took the preview's colour";
     EXPECT_EQ(GameObject::FindObjectsOfType<Camera>().size(), 1u) << "the preview camera is still about";
 
