@@ -192,3 +192,31 @@ TEST_F(SceneManagerTest, AFailedLoadIsReportedAndTheGameKeepsRunning) {
     EXPECT_NE(op.error().find("no_such_level"), std::string::npos);
     EXPECT_EQ(SceneManager::sceneCount(), 1);
 }
+
+TEST_F(SceneManagerTest, AFileLoadedIntoARunningSceneUndoesOnlyItsOwnObjectsWhenItFails) {
+    SceneManager::LoadSceneAsync("level");
+    Frames(2);
+    Scene* running = SceneManager::GetActiveScene();
+    ASSERT_NE(running, nullptr);
+    Tap* host = running->objects().front()->GetComponent<Tap>();
+    ASSERT_TRUE(host && host->awoken);
+
+    // The second object's component fails after the first object's has been built.
+    const nlohmann::json broken = nlohmann::json::parse(R"({"objects": [
+        {"name": "Screen", "components": [{"type": "Tap"}]},
+        {"name": "Broken", "components": [{"type": "Tap", "radius": -1}]}]})");
+    std::string error;
+    EXPECT_FALSE(SceneLoader::LoadJson(broken, "screen.json", *running, &error));
+    EXPECT_NE(error.find("screen.json: object \"Broken\""), std::string::npos) << error;
+    ASSERT_EQ(running->objects().size(), 1u);
+    EXPECT_EQ(running->objects().front()->GetComponent<Tap>(), host);
+
+    // A good file's components wake once its references are resolved, not while it is half built.
+    const nlohmann::json good = nlohmann::json::parse(R"({"objects": [
+        {"name": "Screen", "components": [{"type": "Tap", "target": "Later"}]}, {"name": "Later"}]})");
+    EXPECT_TRUE(SceneLoader::LoadJson(good, "screen.json", *running, &error)) << error;
+    ASSERT_EQ(running->objects().size(), 3u);
+    Tap* screen = running->objects()[1]->GetComponent<Tap>();
+    EXPECT_TRUE(screen->awoken);
+    EXPECT_EQ(screen->target, running->objects()[2]->transform());
+}
