@@ -5,6 +5,7 @@
 #include "platform/system/Assets.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Files.h"
+#include "platform/system/JsonText.h"
 
 std::string LevelSolution::PathFor(const std::string& level) { return Assets::Path("levels/" + level + ".solution.json"); }
 
@@ -18,12 +19,13 @@ int LevelSolution::lastInputFrame() const {
 bool LevelSolution::Load(const std::string& path, LevelSolution& out, std::string& error) {
     std::string text;
     if (!Files::ReadAll(path, text, &error)) return false;
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json doc;
+    if (!JsonText::Parse(text, path, doc, &error)) return false;
     auto fail = [&](const std::string& field, const std::string& what) {
         error = path + ": " + field + ": " + what;
         return false;
     };
-    if (doc.is_discarded() || !doc.is_object()) return fail("(document)", "not a JSON object");
+    if (!doc.is_object()) return fail("(document)", "not a JSON object");
     out = LevelSolution{};
     if (doc.contains("level")) {
         if (!doc["level"].is_string()) return fail("level", "expected a string");

@@ -13,6 +13,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Files.h"
 #include "progression/ProgressFile.h"
+#include "platform/system/JsonText.h"
 
 namespace {
 
@@ -126,14 +127,9 @@ bool FromJson(const nlohmann::json& doc, ProgressMaps& maps, std::string& error)
 int Write(const std::string& path) {
     std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message names the line and column; its "[json.exception...]" tag says nothing to a user.
-        std::string what = e.what();
-        size_t tag = what.find("] ");
-        std::cerr << "pourline progress: standard input is not valid JSON: "
-                  << (tag == std::string::npos ? what : what.substr(tag + 2)) << "\n";
+    std::string parseError;
+    if (!JsonText::Parse(text, "standard input", doc, &parseError)) {
+        std::cerr << "pourline progress: " << parseError << "\n";
         return 1;
     }
     ProgressMaps maps;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include "platform/runtime/Log.h"
 #include "platform/system/Files.h"
+#include "platform/system/JsonText.h"
 
 namespace {
 template <class T>
@@ -23,7 +24,8 @@ KitSettings KitSettings::Load(const std::string& path) {
     KitSettings s;
     std::string text, error;
     if (Files::ReadAll(path, text, &error)) {
-        nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+        nlohmann::json doc;
+        if (!JsonText::Parse(text, path, doc, &error)) doc = nullptr;
         if (doc.is_object()) {
             Take(doc, "app_key", s.appKey, path);
             Take(doc, "attribution_api_key", s.attributionApiKey, path);

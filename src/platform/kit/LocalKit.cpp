@@ -5,6 +5,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/system/Files.h"
+#include "platform/system/JsonText.h"
 
 namespace {
 /// The document's "game_settings" object; an empty object (and a log line) when the file is unusable.
@@ -14,14 +15,14 @@ nlohmann::json ReadGameSettings(const std::string& path) {
         Log::Warning("kit: {}", error);
         return nlohmann::json::object();
     }
-    try {
-        nlohmann::json doc = nlohmann::json::parse(text);
-        auto it = doc.find("game_settings");
-        if (doc.is_object() && it != doc.end() && it->is_object()) return *it;
-        Log::Warning("kit: {}: no \"game_settings\" object", path);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Warning("kit: {}: {}", path, e.what());
+    nlohmann::json doc;
+    if (!JsonText::Parse(text, path, doc, &error)) {
+        Log::Warning("kit: {}", error);
+        return nlohmann::json::object();
     }
+    auto it = doc.find("game_settings");
+    if (doc.is_object() && it != doc.end() && it->is_object()) return *it;
+    Log::Warning("kit: {}: no \"game_settings\" object", path);
     return nlohmann::json::object();
 }
 } // namespace
@@ -39,7 +40,7 @@ void LocalKit::Start(const KitConfig& config) {
     }
     std::string text, error;
     if (Files::ReadAll(_paths.localisation, text, &error)) {
-        _texts = nlohmann::json::parse(text, nullptr, false);
+        if (!JsonText::Parse(text, _paths.localisation, _texts, &error)) _texts = nullptr;
         if (!_texts.is_object()) {
             Log::Warning("kit: {} is not a JSON object; texts fall back to their keys", _paths.localisation);
             _texts = nlohmann::json::object();

@@ -8,6 +8,7 @@
 #include "platform/scene/LayerMask.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Files.h"
+#include "platform/system/JsonText.h"
 
 namespace {
 struct Context {
@@ -101,6 +102,9 @@ void BuildObject(const nlohmann::json& o, const std::string& parentPath, Transfo
             std::unique_ptr<Component> comp = ComponentRegistry::Create(type);
             if (!comp) throw SceneLoadError(cwhere + ", field \"type\": unknown component type \"" + type + "\"");
             cwhere += " (" + type + ")";
+            // Fields are copied and compared while they are read, each level of nesting a level of recursion.
+            if (!JsonText::DepthWithin(c, JsonText::kMaxDepth))
+                throw SceneLoadError(cwhere + ": values nest deeper than " + std::to_string(JsonText::kMaxDepth) + " levels");
             FieldReader reader(c, cwhere, &ctx.deferred, [&ctx](const std::string& p) { return ResolvePath(ctx.scene, p); });
             comp->ReadFields(reader);
             reader.CheckAllRead();
@@ -155,11 +159,6 @@ bool SceneLoader::LoadFile(const std::string& path, Scene& scene, std::string* e
     std::string text;
     if (!Files::ReadAll(path, text, error)) return false;
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        if (error) *error = path + ": " + e.what();
-        return false;
-    }
+    if (!JsonText::Parse(text, path, doc, error)) return false;
     return LoadJson(doc, path, scene, error);
 }

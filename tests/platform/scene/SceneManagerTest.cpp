@@ -16,6 +16,7 @@ public:
     float radius = 1;
     Vec2 direction{0, -1};
     Transform* target = nullptr;
+    std::vector<Vec2> path;
     bool awoken = false;
     void Awake() override { awoken = true; }
     void ReadFields(FieldReader& r) override {
@@ -24,6 +25,7 @@ public:
         r.Read("radius", radius, 0.0f, 100.0f);
         r.Read("direction", direction);
         r.ReadRef("target", target);
+        r.Read("path", path);
     }
 };
 
@@ -219,4 +221,14 @@ TEST_F(SceneManagerTest, AFileLoadedIntoARunningSceneUndoesOnlyItsOwnObjectsWhen
     Tap* screen = running->objects()[1]->GetComponent<Tap>();
     EXPECT_TRUE(screen->awoken);
     EXPECT_EQ(screen->target, running->objects()[2]->transform());
+}
+
+TEST_F(SceneManagerTest, AFieldNestedTooDeepFailsTheLoadNamingTheComponent) {
+    // As a damaged file gives it: the parser itself takes any depth; reading the field must not recurse on it.
+    std::string deep = R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "path": )";
+    deep += std::string(200000, '[') + std::string(200000, ']') + "}]}]}";
+    std::string error = LoadError(nlohmann::json::parse(deep));
+    EXPECT_EQ(error, "broken.json: object \"Tap\", components[0] (Tap): values nest deeper than 512 levels");
+    error = LoadError(nlohmann::json::parse(R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "path": [[[1, 2]]]}]}]})"));
+    EXPECT_NE(error.find("components[0] (Tap).path[0], field \"item\": expected [x, y]"), std::string::npos) << error;
 }
