@@ -14,6 +14,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Input.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/RoutineScheduler.h"
 #include "platform/runtime/Time.h"
@@ -73,11 +74,17 @@ uint64_t LevelRun::StateHash() {
 LevelRun::Result LevelRun::Run(const Options& options) {
     Result result;
     const auto start = std::chrono::steady_clock::now();
+    const int errorsBefore = Log::ErrorCount();
+    Log::ForgetFirstError();
     ResetEngine();
     AppOptions appOptions;
     appOptions.headless = true;
     appOptions.seed = options.seed;
     appOptions.offscreenRender = !options.screenshot.empty();
+    if (options.width > 0 && options.height > 0) {
+        appOptions.width = options.width;
+        appOptions.height = options.height;
+    }
     if (!App::Instance().Init(appOptions)) {
         result.error = "cannot start the offscreen renderer";
         return result;
@@ -101,9 +108,8 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     }
     App& app = App::Instance();
     SceneManager::LoadSceneAsync("MasterScene");
+    int loads = -1;
     for (int frame = 0; frame < kMaxLoadFrames + options.frames; ++frame) {
-        if (!options.screenshot.empty() && Game::Instance && Game::Instance->levelFrame() == options.frames - 1)
-            Screenshot::Request(options.screenshot);
         app.RunFrame(App::kFixedFrameTime);
         Game* game = Game::Instance;
         if (!game) continue;
@@ -111,9 +117,15 @@ LevelRun::Result LevelRun::Run(const Options& options) {
             result.error = game->lastLoadError();
             break;
         }
+        if (result.loaded && (game->CurrentState == GameState::LevelIsLoading || game->loadsFinished() != loads)) {
+            result.leftLevel = true;
+            result.leftFor = game->CurrentLevelInfo.name;
+            break;
+        }
         const int levelFrame = game->levelFrame();
         if (levelFrame < 0) continue;
         result.loaded = true;
+        loads = game->loadsFinished();
         result.framesPlayed = levelFrame;
         // Without strokes, play starts at once, as if the player had pressed and let go.
         if (!options.solution && game->CurrentState == GameState::LevelIsWaiting)
@@ -140,12 +152,22 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     count(GameObject::FindObjectsOfType<Crystal>(true), [](Crystal* c) { return c->Collected; });
     count(GameObject::FindObjectsOfType<HiddenCoin>(true), [](HiddenCoin* h) { return h->Collected; });
     result.stateHash = StateHash();
+    // The picture is taken now, while the last frame is on screen, and written only once the whole run,
+    // shutdown included, is known to have logged no error.
+    Screenshot::Frame picture;
+    if (!options.screenshot.empty() && result.loaded && !result.leftLevel && result.framesPlayed >= options.frames &&
+        Log::ErrorCount() == errorsBefore)
+        picture = Screenshot::Capture(options.screenshot);
     if (options.atEnd) options.atEnd();
     if (!result.loaded && result.error.empty()) result.error = "the level did not become ready in time";
     App::Instance().SetInputSource(nullptr);
     GameApp::ShutdownEngine();
     Game::StartLevel.clear();
     ResetEngine();
+    if (!picture.empty() && Log::ErrorCount() == errorsBefore)
+        result.screenshotWritten = Screenshot::Save(options.screenshot, picture);
+    result.errors = Log::ErrorCount() - errorsBefore;
+    result.firstError = Log::FirstError();
     result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return result;
 }

@@ -19,15 +19,25 @@ public:
         int frames = 1200;
         bool stopWhenCompleted = true;
         uint32_t seed = 0;
-        /// Written after the last frame; needs the app started with offscreen rendering.
+        /// Written after the last frame, only when the run logged no error.
         std::string screenshot;
+        /// Offscreen size in pixels; 0 keeps the app's default.
+        int width = 0, height = 0;
         /// Called after the last frame, while the game is still up (tests look at and drive it here).
         std::function<void()> atEnd;
     };
     struct Result {
         bool loaded = false;
-        /// Why the level did not load (file, object, field), or why the screenshot failed.
+        /// Why the level did not load (file, object, field).
         std::string error;
+        /// Error lines logged during the run (a picture, a sound, a save that failed), and the first of them.
+        int errors = 0;
+        std::string firstError;
+        /// The game went on to another load (a skip, a next, a restart) at level frame `framesPlayed`: the
+        /// run ends there, since what follows is not this level. The level it went to.
+        bool leftLevel = false;
+        std::string leftFor;
+        bool screenshotWritten = false;
         bool completed = false;
         int solvedFrame = -1;
         int framesPlayed = 0;

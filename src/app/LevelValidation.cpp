@@ -144,6 +144,13 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     options.solution = nullptr;
     const LevelRun::Result idle = LevelRun::Run(options);
     line.twoRunsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // An error while playing (a picture, a sound, a wall that cannot be built) is the level's fault, and
+    // whatever else these runs showed follows from it: report the cause, not its symptoms.
+    for (const LevelRun::Result* r : {&solved, &idle})
+        if (r->errors > 0) {
+            line.text = fmt::format("{:<14} FAIL  {} error(s) while playing, the first: {}", level, r->errors, r->firstError);
+            return line;
+        }
     const bool checksStraight = ChecksStraightStrokes(level);
     const std::string trivial = checksStraight ? StraightStrokeThatWins(level, solution) : std::string();
     line.ok = solved.completed && !idle.completed && trivial.empty();

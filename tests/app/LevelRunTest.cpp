@@ -70,6 +70,14 @@ TEST(LevelSolutionTest, SavedSolutionReadsBackAndBadFilesNameTheField) {
         {R"({"frames": "many", "strokes": []})", "frames"},
         {R"({"level": 3})", "level"},
         {R"([1, 2])", "(document)"},
+        // Whole numbers past an int are refused, not wrapped: 2^32 + 900 would play as 900 frames.
+        {R"({"frames": 4294968196, "strokes": []})", "frames"},
+        {R"({"frames": 2147483647, "strokes": []})", "frames"},
+        {R"({"frames": 0, "strokes": []})", "frames"},
+        {R"({"solvedFrame": -5, "strokes": []})", "solvedFrame"},
+        {R"({"strokes": [[[0, 0, 4294967297]]]})", "strokes[0][0]"},
+        {R"({"strokes": [[[0, 0, -1]]]})", "strokes[0][0]"},
+        {R"({"strokes": [[[1e39, 0, 1]]]})", "strokes[0][0]"},
     };
     for (const Case& c : cases) {
         std::ofstream(path) << c.text;

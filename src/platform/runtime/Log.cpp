@@ -5,6 +5,7 @@ namespace {
 FILE* g_file = nullptr;
 bool g_quiet = false;
 int g_errors = 0;
+std::string g_firstError;
 Log::Listener g_listener;
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -17,7 +18,10 @@ const char* Prefix(LogLevel level) {
 } // namespace
 
 void Log::Write(LogLevel level, const std::string& line) {
-    if (level == LogLevel::Error) ++g_errors;
+    if (level == LogLevel::Error) {
+        ++g_errors;
+        if (g_firstError.empty()) g_firstError = line;
+    }
     if (!g_quiet) std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
     if (g_file) {
         std::fprintf(g_file, "%s%s\n", Prefix(level), line.c_str());
@@ -40,4 +44,6 @@ void Log::CloseFile() {
 
 void Log::SetListener(Listener listener) { g_listener = std::move(listener); }
 int Log::ErrorCount() { return g_errors; }
+const std::string& Log::FirstError() { return g_firstError; }
+void Log::ForgetFirstError() { g_firstError.clear(); }
 void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
