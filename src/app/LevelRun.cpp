@@ -111,6 +111,7 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     int loads = -1;
     for (int frame = 0; frame < kMaxLoadFrames + options.frames; ++frame) {
         app.RunFrame(App::kFixedFrameTime);
+        if (options.stopOnError && Log::ErrorCount() > errorsBefore) break;
         Game* game = Game::Instance;
         if (!game) continue;
         if (!game->lastLoadError().empty()) {
@@ -159,7 +160,8 @@ LevelRun::Result LevelRun::Run(const Options& options) {
         Log::ErrorCount() == errorsBefore)
         picture = Screenshot::Capture(options.screenshot);
     if (options.atEnd) options.atEnd();
-    if (!result.loaded && result.error.empty()) result.error = "the level did not become ready in time";
+    if (!result.loaded && result.error.empty())
+        result.error = Log::FirstError().empty() ? "the level did not become ready in time" : Log::FirstError();
     App::Instance().SetInputSource(nullptr);
     GameApp::ShutdownEngine();
     Game::StartLevel.clear();

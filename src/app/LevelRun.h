@@ -18,6 +18,8 @@ public:
         /// Level frames to play once the level is ready.
         int frames = 1200;
         bool stopWhenCompleted = true;
+        /// Ends the run at the first error logged (a check that fails on any error need not play on).
+        bool stopOnError = false;
         uint32_t seed = 0;
         /// Written after the last frame, only when the run logged no error.
         std::string screenshot;

@@ -136,21 +136,24 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     options.level = level;
     options.solution = &solution;
     options.frames = solution.frames;
+    // An error while playing (a picture, a sound, a wall that cannot be built) fails the level, and
+    // whatever else the runs would show follows from it: report the cause, not its symptoms.
+    options.stopOnError = true;
+    auto failedOnError = [&](const LevelRun::Result& r) {
+        if (r.errors == 0 || !r.loaded) return false;
+        line.text = fmt::format("{:<14} FAIL  {} error(s) while playing, the first: {}", level, r.errors, r.firstError);
+        return true;
+    };
     const LevelRun::Result solved = LevelRun::Run(options);
     if (!solved.loaded) {
         line.text = fmt::format("{:<14} FAIL  does not load: {}", level, solved.error);
         return line;
     }
+    if (failedOnError(solved)) return line;
     options.solution = nullptr;
     const LevelRun::Result idle = LevelRun::Run(options);
     line.twoRunsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // An error while playing (a picture, a sound, a wall that cannot be built) is the level's fault, and
-    // whatever else these runs showed follows from it: report the cause, not its symptoms.
-    for (const LevelRun::Result* r : {&solved, &idle})
-        if (r->errors > 0) {
-            line.text = fmt::format("{:<14} FAIL  {} error(s) while playing, the first: {}", level, r->errors, r->firstError);
-            return line;
-        }
+    if (failedOnError(idle)) return line;
     const bool checksStraight = ChecksStraightStrokes(level);
     const std::string trivial = checksStraight ? StraightStrokeThatWins(level, solution) : std::string();
     line.ok = solved.completed && !idle.completed && trivial.empty();

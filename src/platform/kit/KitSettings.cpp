@@ -12,7 +12,7 @@ void Take(const nlohmann::json& doc, const char* member, T& out, const std::stri
     if (it == doc.end()) return;
     bool fits = std::is_same_v<T, bool> ? it->is_boolean() : it->is_string();
     if (fits) out = it->get<T>();
-    else Log::Warning("kit settings: {}: \"{}\" has the wrong type, keeping the default", path, member);
+    else Log::Error("kit settings: {}: \"{}\" has the wrong type, keeping the default", path, member);
 }
 
 void FromEnvironment(const char* name, std::string& out) {
@@ -23,19 +23,19 @@ void FromEnvironment(const char* name, std::string& out) {
 KitSettings KitSettings::Load(const std::string& path) {
     KitSettings s;
     std::string text, error;
-    if (Files::ReadAll(path, text, &error)) {
-        nlohmann::json doc;
-        if (!JsonText::Parse(text, path, doc, &error)) doc = nullptr;
-        if (doc.is_object()) {
-            Take(doc, "app_key", s.appKey, path);
-            Take(doc, "attribution_api_key", s.attributionApiKey, path);
-            Take(doc, "rewarded_granted", s.rewardedGranted, path);
-            Take(doc, "custom_rating_prompt", s.customRatingPrompt, path);
-        } else {
-            Log::Warning("kit settings: {} is not a JSON object, using defaults", path);
-        }
+    // No file keeps the defaults (the keys may come from the environment); a damaged one is an error.
+    nlohmann::json doc;
+    if (!Files::Exists(path)) {
+        Log::Warning("kit settings: {} is missing, using defaults", path);
+    } else if (!Files::ReadAll(path, text, &error) || !JsonText::Parse(text, path, doc, &error)) {
+        Log::Error("kit settings: {}; using defaults", error);
+    } else if (!doc.is_object()) {
+        Log::Error("kit settings: {} is not a JSON object, using defaults", path);
     } else {
-        Log::Warning("kit settings: {}", error);
+        Take(doc, "app_key", s.appKey, path);
+        Take(doc, "attribution_api_key", s.attributionApiKey, path);
+        Take(doc, "rewarded_granted", s.rewardedGranted, path);
+        Take(doc, "custom_rating_prompt", s.customRatingPrompt, path);
     }
     FromEnvironment("POURLINE_KIT_APP_KEY", s.appKey);
     FromEnvironment("POURLINE_ATTRIBUTION_KEY", s.attributionApiKey);
