@@ -136,6 +136,9 @@ struct Case {
     const Kind* kind;
     Damage damage;
     RunPath path;
+    // Rendering offscreen makes a run several times slower: a screenshot is asked for where it tells
+    // something (the shaders are read only then; one damage per kind shows none is written).
+    bool screenshot = false;
     fs::path dir;
     int status = 0;
     std::string output;
@@ -177,18 +180,20 @@ protected:
 
     std::vector<std::string> Arguments(const Case& c) const {
         const std::string assets = (c.dir / "assets").string(), data = (c.dir / "data").string();
-        const std::string shot = (c.dir / "shot.png").string();
+        std::vector<std::string> shot;
+        if (c.screenshot) shot = {"--screenshot", (c.dir / "shot.png").string()};
+        std::vector<std::string> args;
         switch (c.path) {
         case RunPath::HeadlessLevel:
-            return {"--headless", "--level", "popart_n_001", "--replay", assets + "/levels/popart_n_001.solution.json",
-                    "--frames", "4", "--assets", assets, "--data-dir", data, "--screenshot", shot};
+            args = {"--headless", "--level", "popart_n_001", "--replay", assets + "/levels/popart_n_001.solution.json",
+                    "--frames", "4", "--assets", assets, "--data-dir", data};
+            break;
         case RunPath::Validation: return {"validate-levels", "--assets", assets, "popart_n_001"};
-        case RunPath::Screen:
-            return {"--screen", "home", "--headless", "--frames", "4", "--assets", assets, "--data-dir", data, "--screenshot", shot};
-        case RunPath::MainScene:
-            return {"--headless", "--frames", "30", "--assets", assets, "--data-dir", data, "--screenshot", shot};
+        case RunPath::Screen: args = {"--screen", "home", "--headless", "--frames", "4", "--assets", assets, "--data-dir", data}; break;
+        case RunPath::MainScene: args = {"--headless", "--frames", "30", "--assets", assets, "--data-dir", data}; break;
         }
-        return {};
+        args.insert(args.end(), shot.begin(), shot.end());
+        return args;
     }
 
     pid_t Start(const Case& c) const {
@@ -255,7 +260,7 @@ protected:
             << "the output does not name " << file << "\n" << tail;
         const bool shot = fs::exists(c.dir / "shot.png");
         if (c.kind->goesOn || (c.kind->optional && c.damage == Damage::Missing)) {
-            if (c.path != RunPath::Validation) {
+            if (c.screenshot) {
                 EXPECT_EQ(code == 0, shot) << "exit " << code << "\n" << tail;
             }
         } else {
@@ -274,7 +279,9 @@ protected:
                 if (d == Damage::Missing && (kind.goesOn || (path == RunPath::MainScene && kind.sceneName &&
                                                              std::string(kind.file).rfind("levels/", 0) == 0)))
                     continue;
-                cases.push_back({&kind, d, path, {}, 0, {}});
+                const bool goesOn = kind.goesOn || (kind.optional && d == Damage::Missing);
+                const bool screenshot = path != RunPath::Validation && (kind.format == Format::Glsl || d == Damage::Garbage || goesOn);
+                cases.push_back({&kind, d, path, screenshot, {}, 0, {}});
             }
         }
         return cases;
