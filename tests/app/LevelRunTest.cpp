@@ -171,6 +171,30 @@ TEST(LevelRunTest, SolvedLevelShowsTheCompleteScreenAndItsNextControlLoadsTheNex
     EXPECT_NE(nextLevel, "popart_n_001");
 }
 
+TEST(LevelRunTest, ARunThatLeavesItsLevelEndsThereAndSaysWhereTheGameWent) {
+    LevelTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
+    LevelSolution solution;
+    ASSERT_TRUE(LevelSolution::Load(LevelSolution::PathFor("popart_n_001"), solution, error)) << error;
+    // After the win, a tap on the level-complete screen's next control: the game goes on to another level,
+    // whose frames must not be played and reported as this one's.
+    solution.strokes.push_back({{{{0, -200}, 500}, {{0, -200}, 502}}});
+    LevelRun::Options options;
+    options.level = "popart_n_001";
+    options.solution = &solution;
+    options.stopWhenCompleted = false;
+    options.frames = 900;
+    const LevelRun::Result r = LevelRun::Run(options);
+    ASSERT_TRUE(r.loaded) << r.error;
+    EXPECT_TRUE(r.completed);
+    EXPECT_TRUE(r.leftLevel);
+    EXPECT_FALSE(r.leftFor.empty());
+    EXPECT_NE(r.leftFor, "popart_n_001");
+    EXPECT_GT(r.framesPlayed, 502);
+    EXPECT_LT(r.framesPlayed, 900);
+}
+
 // An assets folder that is the game's own but for its levels: the given level files instead.
 class FixtureAssets {
 public:
