@@ -187,7 +187,7 @@ TEST(LevelRunTest, ARunThatLeavesItsLevelEndsThereAndSaysWhereTheGameWent) {
     options.frames = 900;
     const LevelRun::Result r = LevelRun::Run(options);
     ASSERT_TRUE(r.loaded) << r.error;
-    EXPECT_TRUE(r.completed);
+    EXPECT_TRUE(r.completed) << "ended in state " << GameStateName(r.finalState) << ", " << r.errors << " error(s) " << r.firstError;
     EXPECT_TRUE(r.leftLevel);
     EXPECT_FALSE(r.leftFor.empty());
     EXPECT_NE(r.leftFor, "popart_n_001");
