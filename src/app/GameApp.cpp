@@ -75,6 +75,8 @@ int PlayOneLevel(const CommandLine& cl) {
     options.level = cl.level;
     options.seed = cl.seed;
     options.screenshot = cl.screenshot;
+    options.width = cl.width;
+    options.height = cl.height;
     options.stopWhenCompleted = cl.frames < 0;
     if (!cl.replay.empty()) {
         std::string error;
@@ -91,12 +93,26 @@ int PlayOneLevel(const CommandLine& cl) {
         std::fprintf(stderr, "pourline: level %s: %s\n", cl.level.c_str(), r.error.c_str());
         return 1;
     }
-    std::printf("%s: %s, state %s after %d frames, %d particles, items %d/%d, hash %016llx\n", cl.level.c_str(),
+    std::printf("%s: %s, state %s after %d frames, %d particles, items %d/%d, hash %016llx%s\n", cl.level.c_str(),
                 r.completed ? fmt::format("solved at frame {}", r.solvedFrame).c_str() : "not solved",
                 GameStateName(r.finalState), r.framesPlayed, r.particles, r.itemsCollected, r.items,
-                (unsigned long long)r.stateHash);
+                (unsigned long long)r.stateHash,
+                r.leftLevel ? fmt::format("; the run ended there: the game left the level for {} (a skip, a next or a restart)",
+                                          r.leftFor).c_str()
+                            : "");
     if (!r.error.empty()) {
         std::fprintf(stderr, "pourline: %s\n", r.error.c_str());
+        return 1;
+    }
+    // Scripts and level checks trust the exit code: a run that met an error fails, as any headless run does.
+    if (r.errors > 0) {
+        std::fprintf(stderr, "pourline: the run met %d error(s), the first: %s%s\n", r.errors, r.firstError.c_str(),
+                     cl.screenshot.empty() ? "" : "; no screenshot written");
+        return 1;
+    }
+    if (!cl.screenshot.empty() && !r.screenshotWritten) {
+        std::fprintf(stderr, "pourline: no screenshot written: the run ended at level frame %d, before frame %d\n",
+                     r.framesPlayed, options.frames);
         return 1;
     }
     return 0;
@@ -279,13 +295,19 @@ int GameApp::Run(const CommandLine& cl) {
         UserProgress::Instance().SaveToDisk();
     }
     // Tests, level checks and scripts run headless: a scene, art or setting that failed to load must fail
-    // the run rather than pass with a picture of a broken level. A window keeps playing instead.
+    // the run rather than pass with a picture of a broken level. A window keeps playing instead. The
+    // picture is taken before the engine shuts down and written only if the shutdown, too, went cleanly.
+    const bool failed = cl.headless && Log::ErrorCount() > 0;
+    Screenshot::Frame picture;
+    if (!cl.screenshot.empty() && !failed) picture = Screenshot::Capture(cl.screenshot);
+    EngineContext::Reset();
     if (cl.headless && Log::ErrorCount() > 0) {
         Log::Error("the headless run met {} error(s), see above{}", Log::ErrorCount(),
                    cl.screenshot.empty() ? "" : "; no screenshot written");
         code = 1;
-    } else if (!cl.screenshot.empty() && !Screenshot::Write(cl.screenshot)) code = 1;
-    EngineContext::Reset();
+    } else if (!cl.screenshot.empty() && (picture.empty() || !Screenshot::Save(cl.screenshot, picture))) {
+        code = 1;
+    }
     Log::CloseFile();
     return code;
 }

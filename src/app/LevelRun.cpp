@@ -16,6 +16,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Screenshot.h"
 #include "platform/runtime/App.h"
+#include "platform/runtime/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Assets.h"
@@ -65,10 +66,16 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     const auto start = std::chrono::steady_clock::now();
     GameContext::Install();
     EngineContext::Reset();
+    const int errorsBefore = Log::ErrorCount();
+    Log::ForgetFirstError();
     AppOptions appOptions;
     appOptions.headless = true;
     appOptions.seed = options.seed;
     appOptions.offscreenRender = !options.screenshot.empty();
+    if (options.width > 0 && options.height > 0) {
+        appOptions.width = options.width;
+        appOptions.height = options.height;
+    }
     if (!App::Instance().Init(appOptions)) {
         result.error = "cannot start the offscreen renderer";
         return result;
@@ -88,23 +95,28 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     }
     App& app = App::Instance();
     SceneManager::LoadSceneAsync("MasterScene");
-    int readyFrame = -1;
+    int readyFrame = -1, loads = -1;
     for (int frame = 0; readyFrame < 0 ? frame < kMaxLoadFrames
                                        : frame - readyFrame < options.homeFrames + options.frames + kMaxHeldFrames;
          ++frame) {
-        if (!options.screenshot.empty() && Game::Instance && Game::Instance->levelFrame() == options.frames - 1)
-            Screenshot::Request(options.screenshot);
         app.RunFrame(App::kFixedFrameTime);
         if (options.everyFrame) options.everyFrame();
+        if (options.stopOnError && Log::ErrorCount() > errorsBefore) break;
         Game* game = Game::Instance;
         if (!game) continue;
         if (!game->lastLoadError().empty()) {
             result.error = game->lastLoadError();
             break;
         }
+        if (result.loaded && (game->CurrentState == GameState::LevelIsLoading || game->loadsFinished() != loads)) {
+            result.leftLevel = true;
+            result.leftFor = game->CurrentLevelInfo.name;
+            break;
+        }
         if (game->levelFrame() < 0) continue;
         if (readyFrame < 0) readyFrame = frame;
         result.loaded = true;
+        loads = game->loadsFinished();
         if (frame - readyFrame >= options.homeFrames) game->BeginPlay();
         if (options.afterFrame) options.afterFrame(frame - readyFrame);
         const int levelFrame = game->levelFrame();
@@ -138,9 +150,20 @@ LevelRun::Result LevelRun::Run(const Options& options) {
     count(GameObject::FindObjectsOfType<Crystal>(true), [](Crystal* c) { return c->Collected; });
     count(GameObject::FindObjectsOfType<HiddenCoin>(true), [](HiddenCoin* h) { return h->Collected; });
     result.stateHash = StateHash();
+    // The picture is taken now, while the last frame is on screen, and written only once the whole run,
+    // shutdown included, is known to have logged no error.
+    Screenshot::Frame picture;
+    if (!options.screenshot.empty() && result.loaded && !result.leftLevel && result.framesPlayed >= options.frames &&
+        Log::ErrorCount() == errorsBefore)
+        picture = Screenshot::Capture(options.screenshot);
     if (options.atEnd) options.atEnd();
-    if (!result.loaded && result.error.empty()) result.error = "the level did not become ready in time";
+    if (!result.loaded && result.error.empty())
+        result.error = Log::FirstError().empty() ? "the level did not become ready in time" : Log::FirstError();
     EngineContext::Reset();
+    if (!picture.empty() && Log::ErrorCount() == errorsBefore)
+        result.screenshotWritten = Screenshot::Save(options.screenshot, picture);
+    result.errors = Log::ErrorCount() - errorsBefore;
+    result.firstError = Log::FirstError();
     result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return result;
 }

@@ -23,14 +23,18 @@ public:
         /// Ends the run as soon as the level is decided: won, or lost as it stands (the taps spent and the
         /// liquid settled). `frames` is then only a cap.
         bool untilDecided = false;
+        /// Ends the run at the first error logged (a check that fails on any error need not play on).
+        bool stopOnError = false;
         uint32_t seed = 0;
-        /// Written after the last frame; needs the app started with offscreen rendering.
+        /// Written after the last frame, only when the run logged no error.
         std::string screenshot;
         /// Frames the level waits on the home panel before play begins (a player reading it).
         int homeFrames = 0;
         /// Called after each frame once the level is ready, with the frames since then (tests cover the
         /// level with a screen or an advert here, and take it away).
         std::function<void(int framesSinceReady)> afterFrame;
+        /// Offscreen size in pixels; 0 keeps the app's default.
+        int width = 0, height = 0;
         /// Called after the last frame, while the game is still up (tests look at and drive it here).
         std::function<void()> atEnd;
         /// Called after every frame (tests disturb the run here).
@@ -38,8 +42,16 @@ public:
     };
     struct Result {
         bool loaded = false;
-        /// Why the level did not load (file, object, field), or why the screenshot failed.
+        /// Why the level did not load (file, object, field).
         std::string error;
+        /// Error lines logged during the run (a picture, a sound, a save that failed), and the first of them.
+        int errors = 0;
+        std::string firstError;
+        /// The game went on to another load (a skip, a next, a restart) at level frame `framesPlayed`: the
+        /// run ends there, since what follows is not this level. The level it went to.
+        bool leftLevel = false;
+        std::string leftFor;
+        bool screenshotWritten = false;
         bool completed = false;
         int solvedFrame = -1;
         int framesPlayed = 0;

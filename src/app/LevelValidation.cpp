@@ -171,11 +171,20 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     options.level = level;
     options.solution = &solution;
     options.frames = solution.frames;
+    // An error while playing (a picture, a sound, a wall that cannot be built) fails the level, and
+    // whatever else the runs would show follows from it: report the cause, not its symptoms.
+    options.stopOnError = true;
+    auto failedOnError = [&](const LevelRun::Result& r) {
+        if (r.errors == 0 || !r.loaded) return false;
+        line.text = fmt::format("{:<14} FAIL  {} error(s) while playing, the first: {}", level, r.errors, r.firstError);
+        return true;
+    };
     const LevelRun::Result solved = LevelRun::Run(options);
     if (!solved.loaded) {
         line.text = fmt::format("{:<14} FAIL  does not load: {}", level, solved.error);
         return line;
     }
+    if (failedOnError(solved)) return line;
     LevelRun::Options waiting = options;
     waiting.solution = nullptr;
     waiting.frames = kWaitingCapFrames;
@@ -183,6 +192,7 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     const LevelRun::Result idle = LevelRun::Run(waiting);
     line.twoRunsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     line.waitedFrames = idle.framesPlayed;
+    if (failedOnError(idle)) return line;
     const bool checksStraight = ChecksStraightStrokes(level);
     const std::string trivial = checksStraight ? StraightStrokeThatWins(level, solution) : std::string();
     const std::vector<std::string> hidden = UnderTheInterface(level, solution);

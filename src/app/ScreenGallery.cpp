@@ -44,7 +44,11 @@ void ScreenGallery::Build(Scene& scene) {
     camera->orthographicSize = 284;
     camera->backgroundColor = {0.36f, 0.62f, 0.78f, 1};  // a level's sky, so overlays read as they do in play
     std::string error;
-    if (!ScreenFiles::Load(scene, &error)) Log::Error("screens: {}", error);
+    // Staging needs every screen: without them there is nothing to show but the error.
+    if (!ScreenFiles::Load(scene, &error)) {
+        Log::Error("screens: {}", error);
+        return;
+    }
     scene.CreateObject("Gallery")->AddComponent<ScreenGallery>();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/runtime/Log.h"
 #include "platform/ui/AnimatorController.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -203,8 +204,12 @@ void UiGallery::Build(Scene& scene) {
     Picture(animated, "Fly", "art/fly", {0.5f, 0.5f}, {}, 96);
     g->_beats = UiBuilder::Label(animated, "Beats", "", 16, UiPalette::inkSoft, {0.5f, 0}, {0, -6}, {160, 22});
     // The animator sits next to the gallery, whose OnBeat its clip calls; its tracks reach down to the fly.
-    Animator* animator = canvas->gameObject()->AddComponent<Animator>();
-    animator->SetController(AnimatorController::Load("screens/gallery.anim.json"));
+    try {
+        auto controller = AnimatorController::Load("screens/gallery.anim.json");
+        canvas->gameObject()->AddComponent<Animator>()->SetController(std::move(controller));
+    } catch (const std::runtime_error& e) {
+        Log::Error("ui gallery: {}", e.what());
+    }
 }
 
 void UiGallery::OnBeat() {

@@ -16,6 +16,11 @@ struct LevelSolution {
         std::vector<Point> points;
     };
 
+    /// The most frames a solution may span, as many as `--frames` takes (about 19 days of play).
+    static constexpr int kMaxFrames = 100000000;
+    /// Points farther out than this from the level's centre are a damaged file (a level is about 320 x 568).
+    static constexpr float kMaxCoordinate = 1e6f;
+
     std::string level;
     std::vector<Stroke> strokes;
     /// Level frames the solution has to complete the level in.

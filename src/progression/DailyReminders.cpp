@@ -4,6 +4,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Files.h"
+#include "platform/system/JsonText.h"
 
 std::string DailyReminders::DefaultPath() { return DataFolder::Path() + "reminders.json"; }
 
@@ -23,7 +24,8 @@ std::vector<DailyReminders::Reminder> DailyReminders::Pending() const {
         Log::Warning("{}", error);
         return out;
     }
-    auto doc = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json doc;
+    if (!JsonText::Parse(text, _path, doc, &error)) doc = nullptr;
     if (!doc.is_object() || !doc.contains("reminders") || !doc["reminders"].is_array()) {
         Log::Warning("{}: expected an object with a \"reminders\" array; reminders dropped", _path);
         return out;

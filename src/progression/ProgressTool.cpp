@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <fmt/format.h>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <nlohmann/json.hpp>
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Files.h"
 #include "progression/ProgressFile.h"
+#include "platform/system/JsonText.h"
 
 namespace {
 
@@ -123,17 +123,23 @@ bool FromJson(const nlohmann::json& doc, ProgressMaps& maps, std::string& error)
     return true;
 }
 
+// The dump of the largest file the game reads, with room for escapes and floats written out in full.
+constexpr size_t kMaxInput = 8 * ProgressFile::kMaxFileSize;
+
 int Write(const std::string& path) {
-    std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    std::string text;
+    char buffer[65536];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        text.append(buffer, (size_t)std::cin.gcount());
+        if (text.size() > kMaxInput) {
+            std::cerr << "pourline progress: standard input is more than " << kMaxInput << " bytes, far more than a progress file can hold\n";
+            return 1;
+        }
+    }
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message names the line and column; its "[json.exception...]" tag says nothing to a user.
-        std::string what = e.what();
-        size_t tag = what.find("] ");
-        std::cerr << "pourline progress: standard input is not valid JSON: "
-                  << (tag == std::string::npos ? what : what.substr(tag + 2)) << "\n";
+    std::string parseError;
+    if (!JsonText::Parse(text, "standard input", doc, &parseError)) {
+        std::cerr << "pourline progress: " << parseError << "\n";
         return 1;
     }
     ProgressMaps maps;
@@ -142,7 +148,19 @@ int Write(const std::string& path) {
         std::cerr << "pourline progress: standard input: " << error << "\n";
         return 1;
     }
-    if (!AtomicFile::Write(path, ProgressFile::Encode(maps), &error)) {
+    // Written only if the game's own reader takes it back: a file it would refuse is progress lost.
+    const std::string bytes = ProgressFile::Encode(maps);
+    ProgressMaps back;
+    if (bytes.size() > ProgressFile::kMaxFileSize) {
+        std::cerr << "pourline progress: not written: it would take " << bytes.size() << " bytes, more than the "
+                  << ProgressFile::kMaxFileSize << " the game reads\n";
+        return 1;
+    }
+    if (!ProgressFile::Decode(bytes, back, &error)) {
+        std::cerr << "pourline progress: not written: the game would refuse to read it: " << error << "\n";
+        return 1;
+    }
+    if (!AtomicFile::Write(path, bytes, &error)) {
         std::cerr << "pourline progress: " << error << "\n";
         return 1;
     }

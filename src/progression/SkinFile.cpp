@@ -9,6 +9,7 @@
 #include "platform/render/VectorArt.h"
 #include "platform/runtime/Log.h"
 #include "platform/scene/FieldReader.h"
+#include "platform/system/JsonText.h"
 
 namespace {
 // Pixel sizes the art is rasterised at: particle sprites are drawn a few pixels wide, icons larger.
@@ -117,8 +118,9 @@ std::optional<SkinFile::Lists> SkinFile::Load(const std::string& path, std::stri
 }
 
 std::optional<SkinFile::Lists> SkinFile::Parse(const std::string& file, const std::string& text, std::string* error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return Fail(file + ": not valid JSON", error);
+    nlohmann::json doc;
+    std::string parseError;
+    if (!JsonText::Parse(text, file, doc, &parseError)) return Fail(parseError, error);
     if (!doc.is_object()) return Fail(file + ": expected an object with the skin lists", error);
     Lists lists;
     const std::pair<const char*, std::vector<std::shared_ptr<Skin>>*> names[] = {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <stb_image_write.h>
+#include "platform/render/Screenshot.h"
 #include "platform/render/Texture2D.h"
 #include "platform/runtime/Log.h"
 #include "rendering/SkinPreview.h"
@@ -38,7 +38,7 @@ bool SkinPreviewSheet::Write(const std::string& path, const std::vector<std::vec
                 std::copy_n(from, kCell * 4, to);
             }
         }
-    if (!stbi_write_png(path.c_str(), width, height, 4, sheet.data(), width * 4))
-        return Fail(path + ": cannot be written", error);
-    return true;
+    if (Screenshot::Save(path, {width, height, std::move(sheet)})) return true;
+    if (error) *error = path + ": cannot be written";  // Save logged why
+    return false;
 }

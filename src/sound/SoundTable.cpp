@@ -4,6 +4,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/system/Assets.h"
 #include "platform/system/Files.h"
+#include "platform/system/JsonText.h"
 
 namespace {
 // Beyond these a voice is either inaudible or a different sound; a typo is more likely than intent.
@@ -57,8 +58,9 @@ std::optional<SoundTable> SoundTable::Load(const std::string& path, const SoundK
 
 std::optional<SoundTable> SoundTable::Parse(const std::string& file, const std::string& text, const SoundKnown& known,
                                             std::string* error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return Fail(file + ": not valid JSON", error);
+    nlohmann::json doc;
+    std::string parseError;
+    if (!JsonText::Parse(text, file, doc, &parseError)) return Fail(parseError, error);
     if (!doc.is_object()) return Fail(file + ": expected an object with \"events\"", error);
     SoundTable table;
     table.file = file;

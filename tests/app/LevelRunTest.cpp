@@ -75,6 +75,14 @@ TEST(LevelSolutionTest, SavedSolutionReadsBackAndBadFilesNameTheField) {
         {R"({"frames": "many", "strokes": []})", "frames"},
         {R"({"level": 3})", "level"},
         {R"([1, 2])", "(document)"},
+        // Whole numbers past an int are refused, not wrapped: 2^32 + 900 would play as 900 frames.
+        {R"({"frames": 4294968196, "strokes": []})", "frames"},
+        {R"({"frames": 2147483647, "strokes": []})", "frames"},
+        {R"({"frames": 0, "strokes": []})", "frames"},
+        {R"({"solvedFrame": -5, "strokes": []})", "solvedFrame"},
+        {R"({"strokes": [[[0, 0, 4294967297]]]})", "strokes[0][0]"},
+        {R"({"strokes": [[[0, 0, -1]]]})", "strokes[0][0]"},
+        {R"({"strokes": [[[1e39, 0, 1]]]})", "strokes[0][0]"},
     };
     for (const Case& c : cases) {
         std::ofstream(path) << c.text;
@@ -166,6 +174,30 @@ TEST(LevelRunTest, SolvedLevelShowsTheCompleteScreenAndItsNextControlLoadsTheNex
     EXPECT_FALSE(panelShown) << "the small stand-in panel stays hidden when the screens are loaded";
     EXPECT_FALSE(nextLevel.empty());
     EXPECT_NE(nextLevel, "popart_n_001");
+}
+
+TEST(LevelRunTest, ARunThatLeavesItsLevelEndsThereAndSaysWhereTheGameWent) {
+    LevelTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
+    LevelSolution solution;
+    ASSERT_TRUE(LevelSolution::Load(LevelSolution::PathFor("popart_n_001"), solution, error)) << error;
+    // After the win, a tap on the level-complete screen's next control: the game goes on to another level,
+    // whose frames must not be played and reported as this one's.
+    solution.strokes.push_back({{{{0, -200}, 500}, {{0, -200}, 502}}});
+    LevelRun::Options options;
+    options.level = "popart_n_001";
+    options.solution = &solution;
+    options.stopWhenCompleted = false;
+    options.frames = 900;
+    const LevelRun::Result r = LevelRun::Run(options);
+    ASSERT_TRUE(r.loaded) << r.error;
+    EXPECT_TRUE(r.completed) << "ended in state " << GameStateName(r.finalState) << ", " << r.errors << " error(s) " << r.firstError;
+    EXPECT_TRUE(r.leftLevel);
+    EXPECT_FALSE(r.leftFor.empty());
+    EXPECT_NE(r.leftFor, "popart_n_001");
+    EXPECT_GT(r.framesPlayed, 502);
+    EXPECT_LT(r.framesPlayed, 900);
 }
 
 // An assets folder that is the game's own but for its levels: the given level files instead.

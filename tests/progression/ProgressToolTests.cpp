@@ -86,12 +86,19 @@ TEST(ProgressTool, RefusalsNameTheKeyTheFileOrThePlaceInTheText) {
     std::string big = dir + "/big.gd";
     ASSERT_TRUE(Files::WriteAll(big, ""));
     std::filesystem::resize_file(big, 100u << 20);
+    // What the game's reader refuses, the writer refuses too: the file would otherwise be progress lost.
+    nlohmann::json manyKeys = {{"IntValues", nlohmann::json::object()}};
+    for (int i = 0; i < 300000; ++i) manyKeys["IntValues"][std::to_string(i)] = i;
+    const std::string longString = nlohmann::json{{"StringValues", {{"s", std::string(20u << 20, 'x')}}}}.dump();
+    const std::string manyKeysText = manyKeys.dump();
     struct Case {
         std::vector<std::string> args;
-        const char* input;
+        std::string input;
         const char* mustContain;
     };
     Case cases[] = {
+        {{"write", dir + "/out.gd"}, longString, "more than the 16777216 the game reads"},
+        {{"write", dir + "/out.gd"}, manyKeysText, "the game would refuse to read it: byte "},
         {{"write", dir + "/out.gd"}, R"({"FloatValues": {"f": 1e300}})", "FloatValues[\"f\"] must be a number that fits a 32-bit float"},
         {{"write", dir + "/out.gd"}, R"j({"FloatValues": {"f": "NaN(0x3f800000)"}})j", "FloatValues[\"f\"]"},
         {{"write", dir + "/out.gd"}, "{\n  \"IntValues\": {\"a\": 1,}\n}", "line 2, column"},

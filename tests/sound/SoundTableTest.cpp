@@ -38,7 +38,7 @@ TEST_F(SoundTableTest, ErrorsNameTheFileAndTheField) {
         std::string where;  // expected in the message after the file name
     };
     const Case cases[] = {
-        {"{\"events\": ", "not valid JSON"},
+        {"{\"events\": ", "parse error at line 1"},
         {"[]", "expected an object"},
         {R"({"maxVoices": 16})", "field \"events\": missing"},
         {Changed("/events", 3), "field \"events\": expected an object"},

@@ -5,23 +5,20 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/system/Files.h"
+#include "platform/system/JsonText.h"
 
 namespace {
-/// The document's "game_settings" object; an empty object (and a log line) when the file is unusable.
-nlohmann::json ReadGameSettings(const std::string& path) {
+/// The document's "game_settings" object; an empty object (and a log line at `level`) when the file is
+/// unusable.
+nlohmann::json ReadGameSettings(const std::string& path, LogLevel level) {
     std::string text, error;
-    if (!Files::ReadAll(path, text, &error)) {
-        Log::Warning("kit: {}", error);
-        return nlohmann::json::object();
-    }
-    try {
-        nlohmann::json doc = nlohmann::json::parse(text);
+    nlohmann::json doc;
+    if (Files::ReadAll(path, text, &error) && JsonText::Parse(text, path, doc, &error)) {
         auto it = doc.find("game_settings");
         if (doc.is_object() && it != doc.end() && it->is_object()) return *it;
-        Log::Warning("kit: {}: no \"game_settings\" object", path);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Warning("kit: {}: {}", path, e.what());
+        error = path + ": no \"game_settings\" object";
     }
+    Log::Write(level, "kit: " + error + "; the tuning values keep their defaults");
     return nlohmann::json::object();
 }
 
@@ -51,20 +48,23 @@ LocalKit::LocalKit(Paths paths, const KitSettings& settings)
 void LocalKit::Start(const KitConfig& config) {
     _started = true;
     _startTime = Time::time;
-    _gameSettings = ReadGameSettings(_paths.remoteConfig);
+    // The shipped document is part of the build: damage there is an error. The override in the data
+    // folder is a player's machine's business: a warning, and the shipped values hold.
+    _gameSettings = ReadGameSettings(_paths.remoteConfig, LogLevel::Error);
     if (Files::Exists(_paths.remoteConfigOverride)) {
-        nlohmann::json local = ReadGameSettings(_paths.remoteConfigOverride);
+        nlohmann::json local = ReadGameSettings(_paths.remoteConfigOverride, LogLevel::Warning);
         for (const auto& member : local.items()) _gameSettings[member.key()] = member.value();
     }
     std::string text, error;
     if (Files::ReadAll(_paths.localisation, text, &error)) {
-        _texts = nlohmann::json::parse(text, nullptr, false);
+        if (!JsonText::Parse(text, _paths.localisation, _texts, &error)) _texts = nullptr;
         if (!_texts.is_object()) {
-            Log::Warning("kit: {} is not a JSON object; texts fall back to their keys", _paths.localisation);
+            Log::Error("kit: {}; texts fall back to their keys",
+                       error.empty() ? _paths.localisation + " is not a JSON object" : error);
             _texts = nlohmann::json::object();
         }
     } else {
-        Log::Warning("kit: {}; texts fall back to their keys", error);
+        Log::Error("kit: {}; texts fall back to their keys", error);
     }
     // The keys are secrets: say only whether they are there.
     Log::Debug("kit: starting (app key {}, attribution key {})", config.appKey.empty() ? "missing" : "set",

@@ -6,9 +6,22 @@
 /// Reads back rendered frames and writes them as PNG files.
 class Screenshot {
 public:
+    /// RGBA rows from the top row down.
+    struct Frame {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        bool empty() const { return rgba.empty(); }
+    };
+
     /// Writes the screen's current contents (the frame just rendered, before it is presented) to `path`.
     /// False with a log line naming the path when there is no GL context or the file cannot be written.
     static bool Write(const std::string& path);
+    /// The screen's current contents, opaque; empty with a log line when there is no GL context. For a run
+    /// that decides only after shutting down whether its picture may be written.
+    static Frame Capture(const std::string& path);
+    /// Writes `frame` as a PNG file, whole or not at all (a full disk leaves no cut-off file). False with a
+    /// log line naming the path when it cannot be written.
+    static bool Save(const std::string& path, const Frame& frame);
     /// Writes the screen at the end of the next rendered frame (windowed runs: the back buffer is gone
     /// once presented). Graphics::RenderFrame carries it out.
     static void Request(const std::string& path);

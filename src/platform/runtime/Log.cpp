@@ -6,6 +6,7 @@ namespace {
 FILE* g_file = nullptr;
 bool g_quiet = false;
 int g_errors = 0;
+std::string g_firstError;
 Log::Listener g_listener;
 // Lines from before the first file opened; a run that never opens one (tests, tools) keeps only the first few.
 constexpr size_t kEarlyLines = 100;
@@ -22,7 +23,10 @@ const char* Prefix(LogLevel level) {
 } // namespace
 
 void Log::Write(LogLevel level, const std::string& line) {
-    if (level == LogLevel::Error) ++g_errors;
+    if (level == LogLevel::Error) {
+        ++g_errors;
+        if (g_firstError.empty()) g_firstError = line;
+    }
     if (!g_quiet) std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
     if (g_file) {
         std::fprintf(g_file, "%s%s\n", Prefix(level), line.c_str());
@@ -55,4 +59,6 @@ void Log::CloseFile() {
 
 void Log::SetListener(Listener listener) { g_listener = std::move(listener); }
 int Log::ErrorCount() { return g_errors; }
+const std::string& Log::FirstError() { return g_firstError; }
+void Log::ForgetFirstError() { g_firstError.clear(); }
 void Log::SetQuiet(bool quiet) { g_quiet = quiet; }

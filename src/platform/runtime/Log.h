@@ -28,6 +28,10 @@ public:
     static void SetListener(Listener listener);
     /// How many error lines were written since the start (a headless run that met one fails).
     static int ErrorCount();
+    /// The first error line written since the last ForgetFirstError() (empty when none was): what a run
+    /// that failed on errors names as their cause.
+    static const std::string& FirstError();
+    static void ForgetFirstError();
     /// Stops lines reaching stderr (tests that provoke errors on purpose).
     static void SetQuiet(bool quiet);
     /// Lets debug lines through (off by default).

@@ -95,6 +95,7 @@ public:
 
 private:
     friend class Scene;
+    friend class SceneLoader;
     friend class SceneWorld;
     friend class Transform;
     friend class Component;

@@ -8,12 +8,14 @@
 #include "platform/scene/LayerMask.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Files.h"
+#include "platform/system/JsonText.h"
 
 namespace {
 struct Context {
     std::string file;
     Scene& scene;
     std::vector<std::function<void()>> deferred;
+    std::function<GameObject*(const std::string&)> create;
 };
 
 // A thousandfold is more than any art is ever blown up; beyond it a scale is a typo.
@@ -45,7 +47,7 @@ void BuildObject(const nlohmann::json& o, const std::string& parentPath, Transfo
     if (depth > SceneLoader::kMaxDepth)
         throw SceneLoadError(where + ": objects nest deeper than " + std::to_string(SceneLoader::kMaxDepth) + " levels");
 
-    GameObject* go = ctx.scene.CreateObject(name);
+    GameObject* go = ctx.create(name);
     if (parent) go->transform()->SetParent(parent, false);
 
     std::vector<std::function<void()>> unused;
@@ -100,6 +102,9 @@ void BuildObject(const nlohmann::json& o, const std::string& parentPath, Transfo
             std::unique_ptr<Component> comp = ComponentRegistry::Create(type);
             if (!comp) throw SceneLoadError(cwhere + ", field \"type\": unknown component type \"" + type + "\"");
             cwhere += " (" + type + ")";
+            // Fields are copied and compared while they are read, each level of nesting a level of recursion.
+            if (!JsonText::DepthWithin(c, JsonText::kMaxDepth))
+                throw SceneLoadError(cwhere + ": values nest deeper than " + std::to_string(JsonText::kMaxDepth) + " levels");
             FieldReader reader(c, cwhere, &ctx.deferred, [&ctx](const std::string& p) { return ResolvePath(ctx.scene, p); });
             comp->ReadFields(reader);
             reader.CheckAllRead();
@@ -115,7 +120,16 @@ void BuildObject(const nlohmann::json& o, const std::string& parentPath, Transfo
 } // namespace
 
 bool SceneLoader::LoadJson(const nlohmann::json& doc, const std::string& file, Scene& scene, std::string* error) {
-    Context ctx{file, scene, {}};
+    // No callbacks until the whole file is built: a component awoken early would see unresolved
+    // references, and one that registered itself somewhere would be left behind if the load then fails.
+    Context ctx{file, scene, {}, [&scene](const std::string& name) {
+                    GameObject* o = scene.CreateObject(name);
+                    o->_building = true;
+                    return o;
+                }};
+    // A file may be loaded into a scene that is already running (the screens go into the main scene):
+    // what this load made sits after `first`, and only that is ours to undo.
+    const size_t first = scene.objects().size();
     try {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
             throw SceneLoadError(file + ", field \"objects\": expected an array of objects");
@@ -123,10 +137,21 @@ bool SceneLoader::LoadJson(const nlohmann::json& doc, const std::string& file, S
         for (auto& resolve : ctx.deferred) resolve();
     } catch (const SceneLoadError& e) {
         if (error) *error = e.what();
-        // Leave nothing half-built behind.
-        while (!scene.objects().empty()) scene.Release(scene.objects().back().get());
+        // Leave nothing half-built behind. Nothing made here has run a callback, so nothing outside the
+        // scene can still point at it.
+        while (scene.objects().size() > first) scene.Release(scene.objects().back().get());
         return false;
     }
+    std::vector<GameObject*> roots;
+    for (size_t i = first; i < scene.objects().size(); ++i) {
+        GameObject* o = scene.objects()[i].get();
+        o->_building = false;
+        if (!o->transform()->parent()) roots.push_back(o);
+    }
+    // A scene still loading wakes its objects when it completes; a running one gets them now.
+    if (scene.isLoaded())
+        for (GameObject* root : roots)
+            if (root->activeSelf()) root->PropagateActivation(true);
     return true;
 }
 
@@ -134,11 +159,6 @@ bool SceneLoader::LoadFile(const std::string& path, Scene& scene, std::string* e
     std::string text;
     if (!Files::ReadAll(path, text, error)) return false;
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        if (error) *error = path + ": " + e.what();
-        return false;
-    }
+    if (!JsonText::Parse(text, path, doc, error)) return false;
     return LoadJson(doc, path, scene, error);
 }

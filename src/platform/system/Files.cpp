@@ -44,8 +44,12 @@ bool Files::WriteAll(const std::string& path, const std::string& data, std::stri
         return false;
     }
     bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok && error) *error = path + ": write error";
+    int writeErrno = errno;
+    if (std::fclose(f) != 0) {
+        if (ok) writeErrno = errno;
+        ok = false;
+    }
+    if (!ok && error) *error = path + ": write error: " + std::strerror(writeErrno);
     return ok;
 }
 

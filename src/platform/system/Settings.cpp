@@ -1,5 +1,6 @@
 #include "platform/system/Settings.h"
 #include "platform/system/Files.h"
+#include "platform/system/JsonText.h"
 
 namespace {
 nlohmann::json g_root = nlohmann::json::object();
@@ -8,17 +9,13 @@ nlohmann::json g_root = nlohmann::json::object();
 bool Settings::Load(const std::string& path, std::string* error) {
     std::string text;
     if (!Files::ReadAll(path, text, error)) return false;
-    try {
-        nlohmann::json doc = nlohmann::json::parse(text);
-        if (!doc.is_object()) {
-            if (error) *error = path + ": the top level must be an object";
-            return false;
-        }
-        g_root = std::move(doc);
-    } catch (const nlohmann::json::parse_error& e) {
-        if (error) *error = path + ": " + e.what();
+    nlohmann::json doc;
+    if (!JsonText::Parse(text, path, doc, error)) return false;
+    if (!doc.is_object()) {
+        if (error) *error = path + ": the top level must be an object";
         return false;
     }
+    g_root = std::move(doc);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include "platform/system/Assets.h"
 #include "platform/system/Files.h"
+#include "platform/system/JsonText.h"
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
@@ -9,11 +10,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     std::string text, error;
     if (!Files::ReadAll(Assets::Path(path), text, &error)) throw std::runtime_error(path + ": " + error);
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(path + ": " + e.what());
-    }
+    if (!JsonText::Parse(text, path, j, &error)) throw std::runtime_error(error);
     auto controller = FromJson(j, path);
     cache[path] = controller;
     return controller;

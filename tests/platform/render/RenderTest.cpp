@@ -267,6 +267,9 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameTopRowFirst) {
     stbi_image_free(px);
     std::remove(path.c_str());
     EXPECT_FALSE(Screenshot::Write("/nonexistent-folder/x.png"));
+    // A full disk fails the write instead of leaving a cut-off picture reported as written.
+    EXPECT_FALSE(Screenshot::Write("/dev/full"));
+    EXPECT_FALSE(Screenshot::Write(std::filesystem::temp_directory_path().string()));
 }
 
 TEST_F(RenderTest, ParticleBurstIsDrawn) {

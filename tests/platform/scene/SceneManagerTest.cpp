@@ -16,6 +16,7 @@ public:
     float radius = 1;
     Vec2 direction{0, -1};
     Transform* target = nullptr;
+    std::vector<Vec2> path;
     bool awoken = false;
     void Awake() override { awoken = true; }
     void ReadFields(FieldReader& r) override {
@@ -24,6 +25,7 @@ public:
         r.Read("radius", radius, 0.0f, 100.0f);
         r.Read("direction", direction);
         r.ReadRef("target", target);
+        r.Read("path", path);
     }
 };
 
@@ -191,4 +193,42 @@ TEST_F(SceneManagerTest, AFailedLoadIsReportedAndTheGameKeepsRunning) {
     EXPECT_TRUE(op.isDone());
     EXPECT_NE(op.error().find("no_such_level"), std::string::npos);
     EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
+TEST_F(SceneManagerTest, AFileLoadedIntoARunningSceneUndoesOnlyItsOwnObjectsWhenItFails) {
+    SceneManager::LoadSceneAsync("level");
+    Frames(2);
+    Scene* running = SceneManager::GetActiveScene();
+    ASSERT_NE(running, nullptr);
+    Tap* host = running->objects().front()->GetComponent<Tap>();
+    ASSERT_TRUE(host && host->awoken);
+
+    // The second object's component fails after the first object's has been built.
+    const nlohmann::json broken = nlohmann::json::parse(R"({"objects": [
+        {"name": "Screen", "components": [{"type": "Tap"}]},
+        {"name": "Broken", "components": [{"type": "Tap", "radius": -1}]}]})");
+    std::string error;
+    EXPECT_FALSE(SceneLoader::LoadJson(broken, "screen.json", *running, &error));
+    EXPECT_NE(error.find("screen.json: object \"Broken\""), std::string::npos) << error;
+    ASSERT_EQ(running->objects().size(), 1u);
+    EXPECT_EQ(running->objects().front()->GetComponent<Tap>(), host);
+
+    // A good file's components wake once its references are resolved, not while it is half built.
+    const nlohmann::json good = nlohmann::json::parse(R"({"objects": [
+        {"name": "Screen", "components": [{"type": "Tap", "target": "Later"}]}, {"name": "Later"}]})");
+    EXPECT_TRUE(SceneLoader::LoadJson(good, "screen.json", *running, &error)) << error;
+    ASSERT_EQ(running->objects().size(), 3u);
+    Tap* screen = running->objects()[1]->GetComponent<Tap>();
+    EXPECT_TRUE(screen->awoken);
+    EXPECT_EQ(screen->target, running->objects()[2]->transform());
+}
+
+TEST_F(SceneManagerTest, AFieldNestedTooDeepFailsTheLoadNamingTheComponent) {
+    // As a damaged file gives it: the parser itself takes any depth; reading the field must not recurse on it.
+    std::string deep = R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "path": )";
+    deep += std::string(200000, '[') + std::string(200000, ']') + "}]}]}";
+    std::string error = LoadError(nlohmann::json::parse(deep));
+    EXPECT_EQ(error, "broken.json: object \"Tap\", components[0] (Tap): values nest deeper than 512 levels");
+    error = LoadError(nlohmann::json::parse(R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "path": [[[1, 2]]]}]}]})"));
+    EXPECT_NE(error.find("components[0] (Tap).path[0], field \"item\": expected [x, y]"), std::string::npos) << error;
 }

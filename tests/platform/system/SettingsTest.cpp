@@ -17,7 +17,7 @@ TEST(Settings, MissingOrMalformedFilesAreErrorsNamingTheFile) {
     };
     const Case cases[] = {
         {::testing::TempDir() + "no_such_settings.json", "no_such_settings.json: No such file"},
-        {Write("broken_settings.json", "{\"fluid\": {\"capacity\": 5000,}}"), "broken_settings.json: [json.exception.parse_error"},
+        {Write("broken_settings.json", "{\"fluid\": {\"capacity\": 5000,}}"), "broken_settings.json: parse error at line 1"},
         {Write("array_settings.json", "[1, 2]"), "array_settings.json: the top level must be an object"},
     };
     for (const Case& c : cases) {

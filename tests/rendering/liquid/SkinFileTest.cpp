@@ -38,7 +38,7 @@ TEST(SkinFileTest, BadFilesNameTheFileTheSkinAndTheField) {
         const char* expected;  // part of the message
     };
     const Case cases[] = {
-        {"{", "test.json: not valid JSON"},
+        {"{", "test.json: parse error at line 1"},
         {R"({"coinSkins": []})", "unknown list \"coinSkins\""},
         {R"({"coinsSkins": {}})", "\"coinsSkins\": expected an array"},
         {R"({"coinsSkins": [{"fluidMaterial": "FluidLiquid", "fluidColour": "#FFFFFF"}]})", "coinsSkins[0], field \"fluidColour\""},
