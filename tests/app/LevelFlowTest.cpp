@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "platform/runtime/App.h"
 #include <functional>
 #include <string>
 #include "../level/LevelTestFolder.h"
@@ -178,18 +179,23 @@ TEST_F(LevelFlowTest, SkipShowsInTheLevelAfterAWin) {
     options.level = kLevel;
     options.solution = &solution;
     options.stopWhenCompleted = false;
-    options.frames = solution.solvedFrame + 20 * kSecond;
-    bool hiddenAtCompletion = false, shownInNext = false, nextAsked = false;
+    options.frames = solution.solvedFrame + kSecond;
+    bool hiddenAtCompletion = false, shownInNext = false;
     options.afterFrame = [&](int) {
+        if (Game::Instance->CurrentState == GameState::LevelCompleted && !hiddenAtCompletion)
+            hiddenAtCompletion = !HUD::Instance->levelUI->skipLevel->activeInHierarchy();
+    };
+    // A headless level run ends when the game moves on, so the next level is played here by hand.
+    options.atEnd = [&] {
         Game* game = Game::Instance;
-        GameObject* skip = HUD::Instance->levelUI->skipLevel;
-        if (game->CurrentState == GameState::LevelCompleted && !nextAsked) {
-            hiddenAtCompletion = !skip->activeInHierarchy();
-            nextAsked = true;
-            game->LoadNextLevel();
+        game->LoadNextLevel();
+        for (int frame = 0; frame < 20 * kSecond && !shownInNext; ++frame) {
+            App::Instance().RunFrame(App::kFixedFrameTime);
+            if (game->CurrentLevelInfo.name == kLevel || game->levelFrame() < 0) continue;
+            game->BeginPlay();
+            shownInNext = game->CurrentState == GameState::LevelIsPlaying &&
+                          HUD::Instance->levelUI->skipLevel->activeInHierarchy();
         }
-        if (nextAsked && game->CurrentLevelInfo.name != kLevel && game->CurrentState == GameState::LevelIsPlaying)
-            shownInNext = shownInNext || skip->activeInHierarchy();
     };
     const LevelRun::Result r = LevelRun::Run(options);
     ASSERT_TRUE(r.completed) << r.error;
