@@ -61,6 +61,9 @@ void Fluid::Awake() {
     springsCount = 0;
     pairsCount = 0;
     FluidPlugin::FluidInit(capacity, &_pars);
+    // The thread count changes only how fast a frame is computed, never what it computes.
+    const int threads = FluidPlugin::FluidSetThreadCount(settings.solverThreads);
+    Log::Debug("fluid: solver passes shared by {} thread(s)", threads);
 }
 
 void Fluid::Update() {

@@ -28,6 +28,7 @@ public:
                                           groundCollisionsRotation);
     }
     static void RegisterDebugCallback(FluidDebugCallback cb) { ::RegisterDebugCallback(cb); }
+    static int32_t FluidSetThreadCount(int32_t threads) { return ::FluidSetThreadCount(threads); }
 
     // Rigid-shape space. Handles stay valid until the next RecreateChipmunkSpace.
     static void RecreateChipmunkSpace() { ::RecreateChipmunkSpace(); }

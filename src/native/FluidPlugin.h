@@ -149,6 +149,9 @@ FLUID_API int32_t FluidFullStep2Iterations(FluidParticle* particles, int32_t par
                                            float groundCollisionsRotation);
 /* Stores the debug-text callback, replacing any earlier one (null clears it). */
 FLUID_API void RegisterDebugCallback(FluidDebugCallback cb);
+/* Threads the passes share, the caller's included: 1 .. 8, or <= 0 for the machine's cores minus one
+ * (1 until first called). Returns the count now in effect. The results are the same bits at any count. */
+FLUID_API int32_t FluidSetThreadCount(int32_t threads);
 
 /* ---- rigid-shape space and ground field: declared below ---- */
 

@@ -48,6 +48,7 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _rankCounts.assign(n, 0);
     _numberOfRank.assign(n, 0);
     _stripStart.assign(StripBuckets, 0);
+    _stripFirst.assign(StripBuckets + 1, 0);
     _rankOfSlot.resize(n);
     _slotOfRank.resize(n);
     for (size_t i = 0; i < n; ++i) _rankOfSlot[i] = _slotOfRank[i] = static_cast<uint16_t>(i);
@@ -111,8 +112,10 @@ void NeighbourIndex::NumberByStrip(int32_t count) {
     for (uint32_t b = 0; b < StripBuckets; ++b) {
         const uint32_t n = start[b];
         start[b] = sum;
+        _stripFirst[b] = sum;
         sum += n;
     }
+    _stripFirst[StripBuckets] = sum;
     for (int32_t r = 0; r < count; ++r) {
         const uint16_t number = static_cast<uint16_t>(start[_bucketOfRank[static_cast<size_t>(r)]]++);
         const uint16_t slot = static_cast<uint16_t>(_entries[static_cast<size_t>(r)].slot);
@@ -120,6 +123,34 @@ void NeighbourIndex::NumberByStrip(int32_t count) {
         _slotOfRank[number] = slot;
         _rankOfSlot[slot] = number;
     }
+}
+
+StripRegions NeighbourIndex::Split(int32_t wanted) const {
+    // Three strips is the narrowest region for which only its two edge strips can meet another region.
+    constexpr uint32_t MinStrips = 3;
+    StripRegions regions;
+    const int32_t n = std::min(wanted, StripRegions::MaxRegions);
+    const uint32_t total = _stripFirst[StripBuckets];
+    if (n < 2 || total == 0) return regions;
+    uint32_t low = 0; // first strip of the region being cut
+    for (int32_t r = 0; r < n && low < StripBuckets; ++r) {
+        uint32_t high = StripBuckets - 1;
+        if (r + 1 < n) {
+            const uint64_t target = static_cast<uint64_t>(total) * static_cast<uint64_t>(r + 1) / static_cast<uint64_t>(n);
+            high = low + MinStrips - 1;
+            while (high + 1 < StripBuckets && _stripFirst[high + 1] < target) ++high;
+            // The last region must keep its width too.
+            if (high + MinStrips >= StripBuckets) high = StripBuckets - 1;
+        }
+        regions.first[r] = _stripFirst[low];
+        regions.lowerEdgeEnd[r] = _stripFirst[low + 2];
+        regions.higherEdgeFrom[r] = _stripFirst[high - 1];
+        regions.count = r + 1;
+        low = high + 1;
+    }
+    regions.first[regions.count] = total;
+    if (regions.count < 2) regions.count = 0;
+    return regions;
 }
 
 int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs, float h) {

@@ -10,6 +10,7 @@
 
 #include "native/DistanceSort.h"
 #include "native/FluidPlugin.h"
+#include "native/StripRegions.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,9 @@ public:
     float InvH() const { return _invH; }
     int32_t Capacity() const { return _capacity; }
     int32_t ListCapacity() const { return _listCapacity; }
+    // The last search's particles in at most `wanted` regions of about equal size (see StripRegions);
+    // fewer when the liquid spans too few strips.
+    StripRegions Split(int32_t wanted) const;
 
 private:
     // Strips are hashed into this many buckets (a power of two); wrapping keeps neighbouring strips in
@@ -73,6 +77,7 @@ private:
     std::vector<uint16_t> _rankCounts; // list lengths by sort order while the search runs: it counts near its sweep
     std::vector<uint16_t> _numberOfRank; // sort order -> rank
     std::vector<uint32_t> _stripStart;   // by strip bucket, while ranks are given
+    std::vector<uint32_t> _stripFirst;   // by strip bucket (and one past the last): its first rank
     std::vector<SortEntry> _entries;
     DistanceSort _sort;
     std::vector<uint16_t> _bucketOfRank;
