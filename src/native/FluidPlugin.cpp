@@ -21,7 +21,7 @@ FluidDebugCallback g_debugCallback = nullptr; // kept for text meant for the gam
 int32_t Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs,
                const FluidSimulationPars& pars) {
     g_pairs = pairs;
-    g_pairCount = g_index.Search(particles, count, pairs, maxPairs, pars.h);
+    g_pairCount = g_index.Search(particles, count, pairs, maxPairs, pars.h, &SolverJobs());
     return g_pairCount;
 }
 

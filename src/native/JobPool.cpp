@@ -8,12 +8,11 @@
 
 namespace {
 
-// A few ranges per thread even out threads that start late or lose their core for a moment.
-constexpr int32_t PartsPerThread = 3;
 // Passes of one half step follow each other within microseconds: a worker polls that long before it
 // sleeps, so a frame's jobs do not pay for waking it each time.
 constexpr uint32_t IdleSpins = 4000;
-constexpr uint32_t SpinsBeforeYield = 256;
+// Soon: a thread waited on that has lost its core may be next in this core's queue.
+constexpr uint32_t SpinsBeforeYield = 16;
 
 } // namespace
 

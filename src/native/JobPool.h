@@ -15,6 +15,8 @@
 class JobPool {
 public:
     static constexpr int32_t MaxThreads = 8;
+    // A few ranges per thread even out threads that start late or lose their core for a moment.
+    static constexpr int32_t PartsPerThread = 3;
 
     JobPool() = default;
     JobPool(const JobPool&) = delete;
@@ -54,10 +56,12 @@ public:
     // than the pool has threads).
     static void Relax(uint32_t& spins);
 
+    // How many ranges For cuts `count` items into: 1 .. Threads() * PartsPerThread.
+    int32_t PartsFor(int32_t count, int32_t grain) const;
+
 private:
     using Call = void (*)(void* context, int32_t part);
 
-    int32_t PartsFor(int32_t count, int32_t grain) const;
     void Dispatch(int32_t parts, Call call, void* context);
     void Claim();
     void Worker(uint32_t seen);
