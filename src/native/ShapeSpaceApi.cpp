@@ -2,6 +2,7 @@
 // RecreateChipmunkSpace when a level's root object is created.
 
 #include "native/FluidPlugin.h"
+#include "native/JobPool.h"
 #include "native/ShapeSpace.h"
 
 #include <memory>
@@ -57,7 +58,7 @@ ShapeSpaceShape* AddChipmunkSegmentShape(ShapeSpaceBody* body, FluidVec2 a, Flui
 void ResolveFluidChipmunkCollisions(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars,
                                     float dt) {
     (void)dt; // push-out is positional; the half step's length does not enter it
-    if (s_space) s_space->ResolveCollisions(particles, particlesCount, *pars);
+    if (s_space) s_space->ResolveCollisions(particles, particlesCount, *pars, SolverJobs());
 }
 
 int32_t GetCollidedBodyParticles(ShapeSpaceBody* body, int32_t* collidedPids) {

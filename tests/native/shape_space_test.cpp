@@ -491,10 +491,14 @@ TEST_F(ShapeSpacePushOut, LevelSceneMatchesThePlainPass) {
 
 // Overlapping circles, capsules and polygons (some concave) of many bodies, solids and triggers mixed,
 // bodies moved, turned and switched off between passes, and the radius changed, down to one below the
-// contact epsilon's square root.
+// contact epsilon's square root. With several threads, ranges of particles are pushed side by side and
+// their contacts recorded range after range: the same particles and the same lists.
 TEST_F(ShapeSpacePushOut, RandomScenesMatchThePlainPass) {
-    for (uint32_t seed = 1; seed <= 4; ++seed) {
-        SCOPED_TRACE(seed);
+    for (uint32_t run = 0; run < 8; ++run) {
+        const uint32_t seed = 1 + run % 4;
+        const int32_t threads = run < 4 ? 1 : 4;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", threads " << threads);
+        FluidSetThreadCount(threads);
         RecreateChipmunkSpace();
         ReferencePass reference;
         std::vector<ShapeSpaceBody*> bodies;
@@ -543,6 +547,7 @@ TEST_F(ShapeSpacePushOut, RandomScenesMatchThePlainPass) {
             }
         }
     }
+    FluidSetThreadCount(1);
 }
 
 // Shapes spanning many cells, cell borders and far-away boxes: the index must report exactly the shapes
