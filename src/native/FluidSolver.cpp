@@ -211,7 +211,10 @@ void FetchNeighboursAhead(const RelaxPass& pass, int32_t i) {
 }
 
 // Relaxes slot i: moves it and its listed neighbours, writes their cached values, shortens its list.
-void RelaxParticle(const RelaxPass& pass, int32_t i, ListScratch& s) {
+// Inlined into each loop with its scratch a local of its own, so the compiler knows the particles' moves
+// cannot touch the scratch (measured: a called function with the scratch passed in relaxes 25 % slower).
+[[gnu::always_inline]] inline void RelaxParticle(const RelaxPass& pass, int32_t i) {
+    ListScratch s; // about 5 KB of stack
     NeighbourIndex& index = pass.index;
     const RankedPoints& points = pass.points;
     const FluidSimulationPars& pars = pass.pars;
@@ -363,11 +366,10 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
     bool ownLists = regions.count > 1;
     for (int32_t i = 0; ownLists && i < count; ++i) ownLists = points.index[i] == i;
     if (!ownLists) {
-        ListScratch s; // about 5 KB of stack
         for (int32_t i = 0; i < count; ++i) {
             if (pass.fetchAhead && i + ListsAhead < count) FetchListAhead(pass, i + ListsAhead);
             if (pass.fetchAhead && i + NeighboursAhead < count) FetchNeighboursAhead(pass, i + NeighboursAhead);
-            RelaxParticle(pass, i, s);
+            RelaxParticle(pass, i);
         }
     } else {
         Wavefront& wave = ranked.Wave();
@@ -377,7 +379,6 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
             wave.Add(region, static_cast<uint32_t>(i), regions.EdgesOf(region, rankOfSlot[i]));
         }
         wave.Run(jobs, [&](int32_t region, const uint32_t* items, int32_t n) {
-            ListScratch s;
             for (int32_t k = 0; k < n; ++k) {
                 if (pass.fetchAhead && k + ListsAhead < n)
                     FetchListAhead(pass, static_cast<int32_t>(Wavefront::Position(items[k + ListsAhead])));
@@ -385,7 +386,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
                     FetchNeighboursAhead(pass, static_cast<int32_t>(Wavefront::Position(items[k + NeighboursAhead])));
                 const uint32_t i = Wavefront::Position(items[k]);
                 if (Wavefront::Edges(items[k]) != 0) wave.WaitFor(region, i, Wavefront::Edges(items[k]));
-                RelaxParticle(pass, static_cast<int32_t>(i), s);
+                RelaxParticle(pass, static_cast<int32_t>(i));
                 wave.Finished(region, k + 1 < n ? Wavefront::Position(items[k + 1]) : Wavefront::Done);
             }
         });
