@@ -95,7 +95,7 @@ void Fluid::Step(float fluidDt) {
 void Fluid::CollisionPass(int layerMask, float dt) {
     if (ChipmunkCollisions) {
         // The native shape space records per body which particles touched it; no special-collider calls.
-        FluidPlugin::ResolveFluidChipmunkCollisions(particles.data(), particlesCount, &_pars, dt);
+        FluidPlugin::ResolveFluidShapeSpaceCollisions(particles.data(), particlesCount, &_pars, dt);
         return;
     }
     IFluidController& controller = IFluidController::Instance();

@@ -17,5 +17,5 @@ void FluidGroundPass(FluidParticle* particles, int32_t particlesCount, FluidSimu
 }
 
 void FluidShapeSpacePass(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars, float dt) {
-    ResolveFluidChipmunkCollisions(particles, particlesCount, pars, dt);
+    ResolveFluidShapeSpaceCollisions(particles, particlesCount, pars, dt);
 }

@@ -13,6 +13,6 @@
 void FluidGroundPass(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars,
                      float groundCollisionsRotation);
 
-// Rigid-shape contact for one half step of dt seconds: the same work as ResolveFluidChipmunkCollisions
+// Rigid-shape contact for one half step of dt seconds: the same work as ResolveFluidShapeSpaceCollisions
 // (push-out with radius pars->r, per-body contact records); does nothing without a space.
 void FluidShapeSpacePass(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars, float dt);
