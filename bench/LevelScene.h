@@ -46,7 +46,7 @@ public:
         root["fluid"]["capacity"] = particles;
         Settings::Set(root);
         // As a level's root does before its colliders export themselves.
-        if (shapeSpace) FluidPlugin::RecreateChipmunkSpace();
+        if (shapeSpace) FluidPlugin::RecreateShapeSpace();
 
         GameObject* cam = GameObject::Create("Main Camera");
         cam->transform()->SetPosition({0, 0, -10});

@@ -3,7 +3,7 @@
 // shape space, and 4000 particles settled on the floor.
 //
 //   BM_EngineColliderPass   one frame's contacts (two half-step passes) by Box2D overlap queries
-//   BM_ShapeSpacePass       the same by ResolveFluidChipmunkCollisions
+//   BM_ShapeSpacePass       the same by ResolveFluidShapeSpaceCollisions
 //
 // Both passes start every iteration from the same settled particles (restored untimed). Counters:
 // frame_ms (the two passes) and ns_per_particle_pass. After the runs the program prints the ratio of the

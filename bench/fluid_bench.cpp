@@ -1,15 +1,20 @@
 // Native liquid solver benchmarks. Time per neighbour per half step is the figure to watch: the solver's
 // work grows with particles x neighbours, so it stays comparable across liquid sizes.
 //
-//   BM_SolverFrame/N      one game frame: two half steps of search + forces/relaxation + velocity rebuild
-//   BM_NeighbourSearch/N  the neighbour search alone
-//   (BM_ManagerFrame, the whole fluid manager, belongs here too.)
+//   BM_SolverFrame/N/T    one game frame with T threads: two half steps of search + forces/relaxation +
+//                         velocity rebuild. Counters: us_per_particle_frame, ns_per_neighbour_halfstep, and
+//                         the share of the frame in each entry point: share_search (FluidUpdateNeighbours),
+//                         share_before (parking, viscosity, forces, prediction, relaxation), share_after
+//                         (ground contact and velocities); the walls' clamps take the rest.
+//   BM_NeighbourSearch/N  the neighbour search alone, one thread
 //
 // Scene: a dam break in a 320 x 568 box (the phone screen in world units), relaxed for 300 frames before
 // timing; walls are position clamps so only the solver is measured.
 //
-// Times are the thread's CPU time: on a shared machine the wall clock also counts the slices other
-// processes take from the core. Pin the run to one core (taskset -c N) and compare builds side by side.
+// BM_SolverFrame's figures are wall time, which is what a frame waits for with several threads (the CPU
+// column is the calling thread's alone); on a shared machine the wall clock also counts the slices other
+// processes take from the cores, so repeat the runs (--benchmark_repetitions) and read the medians.
+// BM_NeighbourSearch reports the thread's CPU time. Compare builds side by side.
 
 #include "native/FluidPlugin.h"
 
@@ -24,11 +29,13 @@
 
 namespace {
 
-double ThreadSeconds() {
+double Seconds(clockid_t clock) {
     timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
+
+double ThreadSeconds() { return Seconds(CLOCK_THREAD_CPUTIME_ID); }
 
 constexpr float BoxWidth = 320.0f;
 constexpr float BoxHeight = 568.0f;
@@ -98,19 +105,42 @@ void Report(benchmark::State& state, const Liquid& liquid, double neighbours, do
 }
 
 void BM_SolverFrame(benchmark::State& state) {
+    const int32_t threads = static_cast<int32_t>(state.range(1));
     Liquid liquid = RelaxedDamBreak(static_cast<int32_t>(state.range(0)));
+    FluidSetThreadCount(threads);
     FluidInit(liquid.Count(), &liquid.pars);
     double neighbours = 0;
     double seconds = 0;
+    double passes[3] = {0, 0, 0}; // search, before collisions, after collisions
     for (auto _ : state) {
-        const double start = ThreadSeconds();
-        HalfStep(liquid);
-        neighbours += MeanNeighbours(liquid); // after the search, before relaxation shortens the lists
-        HalfStep(liquid);
-        seconds += ThreadSeconds() - start;
+        const double start = Seconds(CLOCK_MONOTONIC);
+        for (int half = 0; half < 2; ++half) {
+            const double t0 = Seconds(CLOCK_MONOTONIC);
+            FluidUpdateNeighbours(liquid.particles.data(), liquid.Count(), liquid.pairs.data(), liquid.MaxPairs(),
+                                  &liquid.pars);
+            const double t1 = Seconds(CLOCK_MONOTONIC);
+            if (half == 0) neighbours += MeanNeighbours(liquid); // after the search, before relaxation shortens them
+            const double t2 = Seconds(CLOCK_MONOTONIC);
+            FluidStepBeforeCollisions(liquid.particles.data(), liquid.Count(), &liquid.pars, nullptr, 0, 0.5f * FluidStep);
+            const double t3 = Seconds(CLOCK_MONOTONIC);
+            ClampToBox(liquid);
+            const double t4 = Seconds(CLOCK_MONOTONIC);
+            FluidStepAfterCollisions(liquid.particles.data(), liquid.Count(), &liquid.pars, 0.5f * FluidStep, 0.0f);
+            const double t5 = Seconds(CLOCK_MONOTONIC);
+            passes[0] += t1 - t0;
+            passes[1] += t3 - t2;
+            passes[2] += t5 - t4;
+        }
+        seconds += Seconds(CLOCK_MONOTONIC) - start;
         benchmark::DoNotOptimize(liquid.particles.data());
     }
-    Report(state, liquid, neighbours / static_cast<double>(std::max<int64_t>(state.iterations(), 1)), seconds, 2);
+    FluidSetThreadCount(1);
+    const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    Report(state, liquid, neighbours / frames, seconds, 2);
+    state.counters["threads"] = threads;
+    state.counters["us_per_particle_frame"] = seconds * 1e6 / (frames * liquid.Count());
+    const char* names[3] = {"share_search", "share_before", "share_after"};
+    for (int k = 0; k < 3; ++k) state.counters[names[k]] = seconds > 0 ? passes[k] / seconds : 0.0;
 }
 
 void BM_NeighbourSearch(benchmark::State& state) {
@@ -128,6 +158,9 @@ void BM_NeighbourSearch(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SolverFrame)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolverFrame)
+    ->ArgsProduct({{1000, 2000, 4000, 8000, 16000, 32000}, {1}})
+    ->ArgsProduct({{4000, 32000}, {2, 4}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NeighbourSearch)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -1,10 +1,10 @@
-// One ResolveFluidChipmunkCollisions pass over a level-sized scene: a 320 x 568 screen with 20 wall
+// One ResolveFluidShapeSpaceCollisions pass over a level-sized scene: a 320 x 568 screen with 20 wall
 // polygons (boxes and tilted ledges split into triangles, as the collider export hands them over), a few
 // trigger items, and 4000 particles two units apart resting on the walls.
 //
-//   BM_ResolveFluidChipmunkCollisions   the colliders stand still (the space files its shapes once)
-//   BM_ResolveWithAMovingBody           one ledge slides a little before every pass, as a level behaviour
-//                                       moves it: the shapes are re-filed in every pass
+//   BM_ResolveFluidShapeSpaceCollisions  the colliders stand still (the space files its shapes once)
+//   BM_ResolveWithAMovingBody            one ledge slides a little before every pass, as a level behaviour
+//                                        moves it: the shapes are re-filed in every pass
 
 #include "native/FluidPlugin.h"
 
@@ -43,27 +43,27 @@ FluidVec2 Corner(const Ledge& l, float sx, float sy) {
 
 // Returns the bodies of the ledges, in order.
 std::vector<ShapeSpaceBody*> BuildSpace(const std::vector<Ledge>& ledges) {
-    RecreateChipmunkSpace();
+    RecreateShapeSpace();
     std::vector<ShapeSpaceBody*> bodies;
     for (size_t i = 0; i < ledges.size(); ++i) {
         const Ledge& l = ledges[i];
-        ShapeSpaceBody* body = AddChipmunkBody();
+        ShapeSpaceBody* body = AddShapeSpaceBody();
         bodies.push_back(body);
         const FluidVec2 quad[] = {Corner(l, -1, -1), Corner(l, -1, 1), Corner(l, 1, 1), Corner(l, 1, -1)};
         if (l.angle == 0.0f) {
-            AddChipmunkPolyShape(body, quad, 4, {0, 0}, false);
+            AddShapeSpacePolygon(body, quad, 4, {0, 0}, false);
         } else { // polygon colliders arrive as clockwise triangles
             const FluidVec2 a[] = {quad[0], quad[1], quad[2]};
             const FluidVec2 b[] = {quad[0], quad[2], quad[3]};
-            AddChipmunkPolyShape(body, a, 3, {0, 0}, false);
-            AddChipmunkPolyShape(body, b, 3, {0, 0}, false);
+            AddShapeSpacePolygon(body, a, 3, {0, 0}, false);
+            AddShapeSpacePolygon(body, b, 3, {0, 0}, false);
         }
     }
     // Flies and coins: trigger circles in the air.
     for (int32_t i = 0; i < 6; ++i) {
-        ShapeSpaceBody* item = AddChipmunkBody();
-        AddChipmunkCircleShape(item, 12.0f, {40.0f + 45.0f * static_cast<float>(i), 120.0f + 60.0f * static_cast<float>(i)},
-                               true);
+        ShapeSpaceBody* item = AddShapeSpaceBody();
+        AddShapeSpaceCircle(item, 12.0f, {40.0f + 45.0f * static_cast<float>(i), 120.0f + 60.0f * static_cast<float>(i)},
+                            true);
     }
     return bodies;
 }
@@ -100,17 +100,17 @@ void RunPasses(benchmark::State& state, bool moveALedge) {
     for (auto _ : state) {
         if (moveALedge) {
             offset = offset > 0.0f ? 0.0f : 0.05f; // back and forth, so the resting particles stay put
-            UpdateChipmunkBodyTransform(bodies[5], {offset, 0.0f}, 0.0f, 1);
+            UpdateShapeSpaceBodyTransform(bodies[5], {offset, 0.0f}, 0.0f, 1);
         }
-        ResolveFluidChipmunkCollisions(particles.data(), ParticleCount, &pars, 1.0f / 120.0f);
+        ResolveFluidShapeSpaceCollisions(particles.data(), ParticleCount, &pars, 1.0f / 120.0f);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * ParticleCount);
 }
 
-void BM_ResolveFluidChipmunkCollisions(benchmark::State& state) { RunPasses(state, false); }
+void BM_ResolveFluidShapeSpaceCollisions(benchmark::State& state) { RunPasses(state, false); }
 void BM_ResolveWithAMovingBody(benchmark::State& state) { RunPasses(state, true); }
-BENCHMARK(BM_ResolveFluidChipmunkCollisions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResolveFluidShapeSpaceCollisions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ResolveWithAMovingBody)->Unit(benchmark::kMicrosecond);
 
 } // namespace

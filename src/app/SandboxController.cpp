@@ -31,7 +31,7 @@ void SandboxController::ReadFields(FieldReader& f) {
 
 void SandboxController::Awake() {
     // The sandbox is a level: its colliders export themselves into a fresh native space when they start.
-    FluidPlugin::RecreateChipmunkSpace();
+    FluidPlugin::RecreateShapeSpace();
     _fluid = _fluidObject ? _fluidObject->GetComponent<Fluid>() : nullptr;
     _drawing = _drawingObject ? _drawingObject->GetComponent<DrawColliderManager>() : nullptr;
     _skins = SkinsManager::Instance().AllSkins();

@@ -36,7 +36,7 @@ void ChipmunkCollider::Start() {
 void ChipmunkCollider::Update() { UpdateChipmunkBodyTransformIfNeeded(); }
 
 void ChipmunkCollider::EnsureBody() {
-    if (!_body) _body = FluidPlugin::AddChipmunkBody();
+    if (!_body) _body = FluidPlugin::AddShapeSpaceBody();
 }
 
 void ChipmunkCollider::AddBazyatShapes(const PolygonCollider2D* collider) {
@@ -61,7 +61,7 @@ void ChipmunkCollider::AddBazyatShapes(const PolygonCollider2D* collider) {
         const bool clockwise = Utils::IsClockwise(Vec3(p0), Vec3(p1), Vec3(p2));
         const Vec2 triangle[3] = {clockwise ? p0 : p2, p1, clockwise ? p2 : p0};
         const FluidVec2 verts[3] = {ToFluid(triangle[0]), ToFluid(triangle[1]), ToFluid(triangle[2])};
-        FluidPlugin::AddChipmunkPolyShape(_body, verts, 3, FluidVec2{0, 0}, isTrigger);
+        FluidPlugin::AddShapeSpacePolygon(_body, verts, 3, FluidVec2{0, 0}, isTrigger);
         Polygon gizmo;
         for (const Vec2& p : triangle) gizmo.polygon.push_back({p.x / scale.x, p.y / scale.y});
         _gizmoPolygons.push_back(std::move(gizmo));
@@ -73,7 +73,7 @@ void ChipmunkCollider::AddCircleShapes(const CircleCollider2D* collider) {
     const Vec3 scale = transform()->localScale();
     const float radius = collider->radius() * std::max(scale.x, scale.y);
     const Vec2 offset = collider->offset();
-    FluidPlugin::AddChipmunkCircleShape(_body, radius, ToFluid(offset), collider->isTrigger() ? 1 : 0);
+    FluidPlugin::AddShapeSpaceCircle(_body, radius, ToFluid(offset), collider->isTrigger() ? 1 : 0);
     _gizmoCircles.push_back({offset, radius});
 }
 
@@ -85,7 +85,7 @@ void ChipmunkCollider::AddBoxShapes(const BoxCollider2D* collider) {
     const Vec2 corners[4] = {o + Vec2{-half.x, -half.y}, o + Vec2{-half.x, half.y}, o + Vec2{half.x, half.y},
                              o + Vec2{half.x, -half.y}};
     const FluidVec2 verts[4] = {ToFluid(corners[0]), ToFluid(corners[1]), ToFluid(corners[2]), ToFluid(corners[3])};
-    FluidPlugin::AddChipmunkPolyShape(_body, verts, 4, FluidVec2{0, 0}, collider->isTrigger() ? 1 : 0);
+    FluidPlugin::AddShapeSpacePolygon(_body, verts, 4, FluidVec2{0, 0}, collider->isTrigger() ? 1 : 0);
     _gizmoPolygons.push_back({{corners[0], corners[1], corners[2], corners[3]}});
 }
 
@@ -93,7 +93,7 @@ void ChipmunkCollider::AddSegmentsShape(const std::vector<Vec3>& path, float rad
     EnsureBody();
     for (size_t i = 0; i + 1 < path.size(); ++i) {
         const Vec2 a = path[i].xy(), b = path[i + 1].xy();
-        FluidPlugin::AddChipmunkSegmentShape(_body, ToFluid(a), ToFluid(b), radius, isTrigger ? 1 : 0);
+        FluidPlugin::AddShapeSpaceSegment(_body, ToFluid(a), ToFluid(b), radius, isTrigger ? 1 : 0);
         _gizmoLines.push_back({a, b, radius});
     }
 }
@@ -106,7 +106,7 @@ void ChipmunkCollider::UpdateChipmunkBodyTransformIfNeeded() {
     const bool active = gameObject()->activeInHierarchy();
     if ((pos - _reportedPosition).magnitude() > kPositionThreshold ||
         std::fabs(rot - _reportedRotation) > kRotationThreshold || active != _reportedIsActive) {
-        FluidPlugin::UpdateChipmunkBodyTransform(_body, ToFluid(pos), rot, active ? 1 : 0);
+        FluidPlugin::UpdateShapeSpaceBodyTransform(_body, ToFluid(pos), rot, active ? 1 : 0);
         _reportedPosition = pos;
         _reportedRotation = rot;
         _reportedIsActive = active;

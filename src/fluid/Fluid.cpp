@@ -61,6 +61,9 @@ void Fluid::Awake() {
     springsCount = 0;
     pairsCount = 0;
     FluidPlugin::FluidInit(capacity, &_pars);
+    // The thread count changes only how fast a frame is computed, never what it computes.
+    const int threads = FluidPlugin::FluidSetThreadCount(settings.solverThreads);
+    Log::Debug("fluid: solver passes shared by {} thread(s)", threads);
 }
 
 void Fluid::Update() {
@@ -92,7 +95,7 @@ void Fluid::Step(float fluidDt) {
 void Fluid::CollisionPass(int layerMask, float dt) {
     if (ChipmunkCollisions) {
         // The native shape space records per body which particles touched it; no special-collider calls.
-        FluidPlugin::ResolveFluidChipmunkCollisions(particles.data(), particlesCount, &_pars, dt);
+        FluidPlugin::ResolveFluidShapeSpaceCollisions(particles.data(), particlesCount, &_pars, dt);
         return;
     }
     IFluidController& controller = IFluidController::Instance();

@@ -28,28 +28,29 @@ public:
                                           groundCollisionsRotation);
     }
     static void RegisterDebugCallback(FluidDebugCallback cb) { ::RegisterDebugCallback(cb); }
+    static int32_t FluidSetThreadCount(int32_t threads) { return ::FluidSetThreadCount(threads); }
 
-    // Rigid-shape space. Handles stay valid until the next RecreateChipmunkSpace.
-    static void RecreateChipmunkSpace() { ::RecreateChipmunkSpace(); }
-    static ShapeSpaceBody* AddChipmunkBody() { return ::AddChipmunkBody(); }
-    static void UpdateChipmunkBodyTransform(ShapeSpaceBody* body, FluidVec2 pos, float rotationRad, int32_t isActive) {
-        ::UpdateChipmunkBodyTransform(body, pos, rotationRad, isActive);
+    // Rigid-shape space. Handles stay valid until the next RecreateShapeSpace.
+    static void RecreateShapeSpace() { ::RecreateShapeSpace(); }
+    static ShapeSpaceBody* AddShapeSpaceBody() { return ::AddShapeSpaceBody(); }
+    static void UpdateShapeSpaceBodyTransform(ShapeSpaceBody* body, FluidVec2 pos, float rotationRad, int32_t isActive) {
+        ::UpdateShapeSpaceBodyTransform(body, pos, rotationRad, isActive);
     }
-    static ShapeSpaceShape* AddChipmunkPolyShape(ShapeSpaceBody* body, const FluidVec2* verts, int32_t numVerts,
+    static ShapeSpaceShape* AddShapeSpacePolygon(ShapeSpaceBody* body, const FluidVec2* verts, int32_t numVerts,
                                                  FluidVec2 shapeOffset, int32_t isTrigger) {
-        return ::AddChipmunkPolyShape(body, verts, numVerts, shapeOffset, isTrigger);
+        return ::AddShapeSpacePolygon(body, verts, numVerts, shapeOffset, isTrigger);
     }
-    static ShapeSpaceShape* AddChipmunkCircleShape(ShapeSpaceBody* body, float radius, FluidVec2 offset,
-                                                   int32_t isTrigger) {
-        return ::AddChipmunkCircleShape(body, radius, offset, isTrigger);
+    static ShapeSpaceShape* AddShapeSpaceCircle(ShapeSpaceBody* body, float radius, FluidVec2 offset,
+                                                int32_t isTrigger) {
+        return ::AddShapeSpaceCircle(body, radius, offset, isTrigger);
     }
-    static ShapeSpaceShape* AddChipmunkSegmentShape(ShapeSpaceBody* body, FluidVec2 a, FluidVec2 b, float radius,
-                                                    int32_t isTrigger) {
-        return ::AddChipmunkSegmentShape(body, a, b, radius, isTrigger);
+    static ShapeSpaceShape* AddShapeSpaceSegment(ShapeSpaceBody* body, FluidVec2 a, FluidVec2 b, float radius,
+                                                 int32_t isTrigger) {
+        return ::AddShapeSpaceSegment(body, a, b, radius, isTrigger);
     }
-    static void ResolveFluidChipmunkCollisions(FluidParticle* particles, int32_t particlesCount,
-                                               FluidSimulationPars* pars, float dt) {
-        ::ResolveFluidChipmunkCollisions(particles, particlesCount, pars, dt);
+    static void ResolveFluidShapeSpaceCollisions(FluidParticle* particles, int32_t particlesCount,
+                                                 FluidSimulationPars* pars, float dt) {
+        ::ResolveFluidShapeSpaceCollisions(particles, particlesCount, pars, dt);
     }
     static int32_t GetCollidedBodyParticles(ShapeSpaceBody* body, int32_t* collidedPids) {
         return ::GetCollidedBodyParticles(body, collidedPids);

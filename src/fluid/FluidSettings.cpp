@@ -8,6 +8,8 @@
 namespace {
 // The index field of a particle is 16 bits and must equal its slot.
 constexpr int kMaxCapacity = 65535;
+// The native module shares its passes with at most this many threads.
+constexpr int kMaxSolverThreads = 8;
 
 struct FieldError : std::runtime_error {
     FieldError(const std::string& field, const std::string& what) : std::runtime_error(field + ": " + what) {}
@@ -126,9 +128,16 @@ bool FluidSettings::FromJson(const nlohmann::json* section, const std::string& f
         s.ChipmunkCollisions = chipmunk.get<bool>();
 
         s.groundTexturePadding = Number(Member(*section, path, "groundTexturePadding"), path + "/groundTexturePadding");
+        if (auto threads = section->find("solverThreads"); threads != section->end()) {
+            if (!threads->is_number_integer() || threads->get<long long>() < 0 ||
+                threads->get<long long>() > kMaxSolverThreads)
+                throw FieldError(path + "/solverThreads",
+                                 "expected an integer in 0.." + std::to_string(kMaxSolverThreads) + " (0: automatic)");
+            s.solverThreads = threads->get<int>();
+        }
         for (auto it = section->begin(); it != section->end(); ++it)
             if (it.key() != "capacity" && it.key() != "simulationPars" && it.key() != "knownColors" &&
-                it.key() != "ChipmunkCollisions" && it.key() != "groundTexturePadding")
+                it.key() != "ChipmunkCollisions" && it.key() != "groundTexturePadding" && it.key() != "solverThreads")
                 throw FieldError(path + "/" + it.key(), "unknown field");
         out = std::move(s);
         return true;

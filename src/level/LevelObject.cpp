@@ -18,7 +18,7 @@ void LevelObject::ReadFields(FieldReader& f) {
 }
 
 void LevelObject::Awake() {
-    FluidPlugin::RecreateChipmunkSpace();
+    FluidPlugin::RecreateShapeSpace();
     SpriteRenderer* renderer = GetComponent<SpriteRenderer>();
     if (!renderer) renderer = gameObject()->AddComponent<SpriteRenderer>();
     if (renderer->sprite || size.x <= 0 || size.y <= 0) return;

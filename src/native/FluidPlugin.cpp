@@ -1,8 +1,10 @@
-// The C entry points of the solver core. Module state is single-instance and main-thread only.
+// The C entry points of the solver core. Module state is single-instance; the entry points are called
+// from one thread at a time, which shares each pass with the module's pool.
 
 #include "native/FluidPlugin.h"
 
 #include "native/FluidSolver.h"
+#include "native/JobPool.h"
 #include "native/NeighbourIndex.h"
 #include "native/RankedParticles.h"
 #include "native/SolverHooks.h"
@@ -19,7 +21,7 @@ FluidDebugCallback g_debugCallback = nullptr; // kept for text meant for the gam
 int32_t Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs,
                const FluidSimulationPars& pars) {
     g_pairs = pairs;
-    g_pairCount = g_index.Search(particles, count, pairs, maxPairs, pars.h);
+    g_pairCount = g_index.Search(particles, count, pairs, maxPairs, pars.h, &SolverJobs());
     return g_pairCount;
 }
 
@@ -28,9 +30,11 @@ int32_t Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_
 void ApplyViscosity(FluidParticle* particles, const FluidSimulationPars& pars, float dt) {
     if (g_pairCount == 0) return;
     const int32_t searched = g_index.Searched();
-    FluidVec2* velocities = g_ranked.GatherVelocities(particles, searched, g_index.RankOfSlot());
-    g_viscosity.Apply(velocities, g_index.PairRanks(), g_pairs, g_pairCount, pars, dt);
-    g_ranked.ScatterVelocities(particles, searched, g_index.RankOfSlot());
+    JobPool& jobs = SolverJobs();
+    FluidVec2* velocities = g_ranked.GatherVelocities(particles, searched, g_index.RankOfSlot(), jobs);
+    const StripRegions regions = jobs.Threads() > 1 ? g_index.Split(jobs.Threads()) : StripRegions{};
+    g_viscosity.ApplyByRegions(velocities, g_index.PairRanks(), g_pairs, g_pairCount, pars, dt, regions, jobs);
+    g_ranked.ScatterVelocities(particles, searched, g_index.RankOfSlot(), jobs);
 }
 } // namespace
 
@@ -51,38 +55,42 @@ int32_t FluidUpdateNeighbours(FluidParticle* particles, int32_t particlesCount, 
 
 void FluidStepBeforeCollisions(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars,
                                FluidSpring* springs, int32_t springsCount, float dt) {
-    FluidSolver::ParkFrozen(particles, particlesCount);
+    JobPool& jobs = SolverJobs();
+    FluidSolver::ParkFrozen(particles, particlesCount, jobs);
     ApplyViscosity(particles, *pars, dt);
-    FluidSolver::Accelerate(particles, particlesCount, *pars, dt);
-    FluidSolver::Predict(particles, particlesCount, dt);
+    FluidSolver::Accelerate(particles, particlesCount, *pars, dt, jobs);
+    FluidSolver::Predict(particles, particlesCount, dt, jobs);
     FluidSolver::ApplySprings(particles, springs, springsCount, *pars, dt);
-    FluidSolver::Relax(particles, particlesCount, g_index, g_ranked, *pars, dt);
+    FluidSolver::Relax(particles, particlesCount, g_index, g_ranked, *pars, dt, jobs);
 }
 
 void FluidStepAfterCollisions(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars, float dt,
                               float groundCollisionsRotation) {
     FluidGroundPass(particles, particlesCount, pars, groundCollisionsRotation);
-    FluidSolver::RebuildVelocities(particles, particlesCount, dt);
+    FluidSolver::RebuildVelocities(particles, particlesCount, dt, SolverJobs());
 }
 
 int32_t FluidFullStep2Iterations(FluidParticle* particles, int32_t particlesCount, FluidPair* allPairs,
                                  int32_t maxPairs, FluidSimulationPars* pars, float dt,
                                  float groundCollisionsRotation) {
-    FluidSolver::ParkFrozen(particles, particlesCount);
+    JobPool& jobs = SolverJobs();
+    FluidSolver::ParkFrozen(particles, particlesCount, jobs);
     const int32_t pairCount = Search(particles, particlesCount, allPairs, maxPairs, *pars);
     const float halfDt = 0.5f * dt;
     for (int iteration = 0; iteration < 2; ++iteration) {
         ApplyViscosity(particles, *pars, halfDt);
-        FluidSolver::Accelerate(particles, particlesCount, *pars, halfDt);
-        FluidSolver::Predict(particles, particlesCount, halfDt);
-        FluidSolver::Relax(particles, particlesCount, g_index, g_ranked, *pars, halfDt);
+        FluidSolver::Accelerate(particles, particlesCount, *pars, halfDt, jobs);
+        FluidSolver::Predict(particles, particlesCount, halfDt, jobs);
+        FluidSolver::Relax(particles, particlesCount, g_index, g_ranked, *pars, halfDt, jobs);
         FluidGroundPass(particles, particlesCount, pars, groundCollisionsRotation);
         FluidShapeSpacePass(particles, particlesCount, pars, halfDt);
-        FluidSolver::RebuildVelocities(particles, particlesCount, halfDt);
+        FluidSolver::RebuildVelocities(particles, particlesCount, halfDt, jobs);
     }
     return pairCount;
 }
 
 void RegisterDebugCallback(FluidDebugCallback cb) { g_debugCallback = cb; }
+
+int32_t FluidSetThreadCount(int32_t threads) { return SolverJobs().SetThreads(threads); }
 
 } // extern "C"

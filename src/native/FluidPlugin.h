@@ -149,10 +149,13 @@ FLUID_API int32_t FluidFullStep2Iterations(FluidParticle* particles, int32_t par
                                            float groundCollisionsRotation);
 /* Stores the debug-text callback, replacing any earlier one (null clears it). */
 FLUID_API void RegisterDebugCallback(FluidDebugCallback cb);
+/* Threads the passes share, the caller's included: 1 .. 8, or <= 0 for the machine's cores minus one
+ * (1 until first called). Returns the count now in effect. The results are the same bits at any count. */
+FLUID_API int32_t FluidSetThreadCount(int32_t threads);
 
 /* ---- rigid-shape space and ground field: declared below ---- */
 
-/* Opaque handles of the shape space; valid until the next RecreateChipmunkSpace. */
+/* Opaque handles of the shape space; valid until the next RecreateShapeSpace. */
 typedef struct ShapeSpaceBody ShapeSpaceBody;
 typedef struct ShapeSpaceShape ShapeSpaceShape;
 
@@ -168,27 +171,27 @@ FLUID_STATIC_ASSERT(sizeof(FluidColor) == 16, "FluidColor is four packed floats"
 /* Booleans below are 4-byte values of which only bit 0 counts. */
 
 /* Frees the current space with all its bodies and shapes, and starts an empty one (shape ids from 0). */
-FLUID_API void RecreateChipmunkSpace(void);
+FLUID_API void RecreateShapeSpace(void);
 /* A new active body at (0, 0), angle 0; null when there is no space. */
-FLUID_API ShapeSpaceBody* AddChipmunkBody(void);
+FLUID_API ShapeSpaceBody* AddShapeSpaceBody(void);
 /* Body pose: pos in world units, rotationRad in radians; shapes of an inactive body touch nothing.
  * Seen by the next collision pass. A handle that is not a body of the current space is ignored. */
-FLUID_API void UpdateChipmunkBodyTransform(ShapeSpaceBody* body, FluidVec2 pos, float rotationRad, int32_t isActive);
+FLUID_API void UpdateShapeSpaceBodyTransform(ShapeSpaceBody* body, FluidVec2 pos, float rotationRad, int32_t isActive);
 /* Closed polygon of numVerts vertices (body-local world units, copied) plus shapeOffset; any winding or
  * convexity. Null when there is no space, the body is not of this space or numVerts < 1. */
-FLUID_API ShapeSpaceShape* AddChipmunkPolyShape(ShapeSpaceBody* body, const FluidVec2* verts, int32_t numVerts,
+FLUID_API ShapeSpaceShape* AddShapeSpacePolygon(ShapeSpaceBody* body, const FluidVec2* verts, int32_t numVerts,
                                                 FluidVec2 shapeOffset, int32_t isTrigger);
 /* Circle of radius (world units) centred at offset in the body frame; null as for polygons. */
-FLUID_API ShapeSpaceShape* AddChipmunkCircleShape(ShapeSpaceBody* body, float radius, FluidVec2 offset,
-                                                  int32_t isTrigger);
+FLUID_API ShapeSpaceShape* AddShapeSpaceCircle(ShapeSpaceBody* body, float radius, FluidVec2 offset,
+                                               int32_t isTrigger);
 /* Capsule of radius (world units) around a-b in the body frame; null as for polygons. Trigger segments
  * never record contacts. */
-FLUID_API ShapeSpaceShape* AddChipmunkSegmentShape(ShapeSpaceBody* body, FluidVec2 a, FluidVec2 b, float radius,
-                                                   int32_t isTrigger);
+FLUID_API ShapeSpaceShape* AddShapeSpaceSegment(ShapeSpaceBody* body, FluidVec2 a, FluidVec2 b, float radius,
+                                                int32_t isTrigger);
 /* Pushes every live particle out of the solid shapes to pars->r (world units) and records, per body,
  * the particles touching its shapes (at most pars->capacity entries per body). dt is not used. */
-FLUID_API void ResolveFluidChipmunkCollisions(FluidParticle* particles, int32_t particlesCount,
-                                              FluidSimulationPars* pars, float dt);
+FLUID_API void ResolveFluidShapeSpaceCollisions(FluidParticle* particles, int32_t particlesCount,
+                                                FluidSimulationPars* pars, float dt);
 /* Number of contacts the body recorded in the last pass; when collidedPids is not null, their slots
  * (trigger contacts of a particle before its push-out, particles in slot order) are written there.
  * 0 for a handle that is not a body of the current space. */

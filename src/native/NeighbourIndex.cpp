@@ -48,6 +48,7 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _rankCounts.assign(n, 0);
     _numberOfRank.assign(n, 0);
     _stripStart.assign(StripBuckets, 0);
+    _stripFirst.assign(StripBuckets + 1, 0);
     _rankOfSlot.resize(n);
     _slotOfRank.resize(n);
     for (size_t i = 0; i < n; ++i) _rankOfSlot[i] = _slotOfRank[i] = static_cast<uint16_t>(i);
@@ -64,6 +65,8 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _bandD.assign(3 * n + Block, 0.0f);
     _bandRank.assign(3 * n + Block, 0);
     _bandSlot.assign(3 * n + Block, 0);
+    _hitsEnd.assign(n, 0);
+    _partSwept.assign(static_cast<size_t>(JobPool::MaxThreads) * JobPool::PartsPerThread, 0);
 }
 
 void NeighbourIndex::FileIntoStrips(int32_t count) {
@@ -111,8 +114,10 @@ void NeighbourIndex::NumberByStrip(int32_t count) {
     for (uint32_t b = 0; b < StripBuckets; ++b) {
         const uint32_t n = start[b];
         start[b] = sum;
+        _stripFirst[b] = sum;
         sum += n;
     }
+    _stripFirst[StripBuckets] = sum;
     for (int32_t r = 0; r < count; ++r) {
         const uint16_t number = static_cast<uint16_t>(start[_bucketOfRank[static_cast<size_t>(r)]]++);
         const uint16_t slot = static_cast<uint16_t>(_entries[static_cast<size_t>(r)].slot);
@@ -122,7 +127,88 @@ void NeighbourIndex::NumberByStrip(int32_t count) {
     }
 }
 
-int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs, float h) {
+StripRegions NeighbourIndex::Split(int32_t wanted) const {
+    // Three strips is the narrowest region for which only its two edge strips can meet another region.
+    constexpr uint32_t MinStrips = 3;
+    StripRegions regions;
+    const int32_t n = std::min(wanted, StripRegions::MaxRegions);
+    const uint32_t total = _stripFirst[StripBuckets];
+    if (n < 2 || total == 0) return regions;
+    uint32_t low = 0; // first strip of the region being cut
+    for (int32_t r = 0; r < n && low < StripBuckets; ++r) {
+        uint32_t high = StripBuckets - 1;
+        if (r + 1 < n) {
+            const uint64_t target = static_cast<uint64_t>(total) * static_cast<uint64_t>(r + 1) / static_cast<uint64_t>(n);
+            high = low + MinStrips - 1;
+            while (high + 1 < StripBuckets && _stripFirst[high + 1] < target) ++high;
+            // The last region must keep its width too.
+            if (high + MinStrips >= StripBuckets) high = StripBuckets - 1;
+        }
+        regions.first[r] = _stripFirst[low];
+        regions.lowerEdgeEnd[r] = _stripFirst[low + 2];
+        regions.higherEdgeFrom[r] = _stripFirst[high - 1];
+        regions.count = r + 1;
+        low = high + 1;
+    }
+    regions.first[regions.count] = total;
+    if (regions.count < 2) regions.count = 0;
+    return regions;
+}
+
+namespace {
+
+// The band arrays the sweep reads, by local pointer: the pair writes could alias the members as far as
+// the compiler knows, which would reload them after every hit.
+struct BandView {
+    const float* x;
+    const float* y;
+    const float* d;
+    const uint32_t* rank;
+    const int32_t* slot;
+    Floats h, h2;
+    float invH;
+};
+
+// Calls hit(record, rankB) for every particle of the band from index j on (the first ranked after the
+// particle of `entryA`) that lies closer than h, in sweep order, until one returns false. record is the
+// pair record i1 | i2 << 16, rNx, rNy, q.
+template <typename Hit>
+inline void SweepFrom(const BandView& band, const SortEntry& entryA, uint32_t j, uint32_t end, Hit&& hit) {
+    constexpr uint32_t Block = NeighbourIndex::Block;
+    const Floats ax = Splat(entryA.x), ay = Splat(entryA.y), ad = Splat(entryA.d);
+    const Ints idA = Simd4::Splat(entryA.slot);
+    for (bool open = true; open && j < end; j += Block) {
+        // Keys ascend, so the key window is a prefix of the block; lanes past the band's end are not its own.
+        const uint32_t inWindow = LaneMask(Simd4::Load(&band.d[j]) - ad <= band.h);
+        const uint32_t prefix = ((~inWindow & (inWindow + 1)) - 1) & ((1u << std::min(end - j, Block)) - 1);
+        open = prefix == (1u << Block) - 1;
+        const Floats dx = Simd4::Load(&band.x[j]) - ax;
+        const Floats dy = Simd4::Load(&band.y[j]) - ay;
+        const Floats s = dx * dx + dy * dy;
+        uint32_t hits = LaneMask(s < band.h2) & prefix;
+        if (hits == 0) continue;
+        // The pair records of all four lanes at once.
+        const Floats r = PairDistances(s);
+        const Ints ids = idA | (Simd4::LoadInts(&band.slot[j]) << 16);
+        Floats records[Block];
+        Simd4::Transpose(reinterpret_cast<Floats>(ids), dx / r, dy / r, r * band.invH, records);
+        for (; hits != 0; hits &= hits - 1) {
+            const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(hits));
+            if (!hit(records[lane], band.rank[j + lane])) {
+                open = false;
+                break;
+            }
+        }
+    }
+}
+
+// Ranges of particles below this many are swept on the caller's thread.
+constexpr int32_t SweepGrain = 256;
+
+} // namespace
+
+int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs, float h,
+                               JobPool* jobs) {
     _h = h;
     _invH = 1.0f / h;
     const float h2 = h * h;
@@ -144,63 +230,100 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
 
     // A list takes a neighbour while it holds at most 200 entries; _listCapacity <= 201 makes that one test.
     const uint32_t full = static_cast<uint32_t>(_listCapacity);
-    const Floats hv = Splat(h), h2v = Splat(h2);
-    const float invH = _invH;
-    // The arrays by local pointer and the current particle's count in a register: the pair writes could
-    // alias the members as far as the compiler knows, which would reload them after every hit.
-    const float* bandX = _bandX.data();
-    const float* bandY = _bandY.data();
-    const float* bandD = _bandD.data();
-    const uint32_t* bandRank = _bandRank.data();
-    const int32_t* bandSlot = _bandSlot.data();
+    const BandView band{_bandX.data(), _bandY.data(), _bandD.data(), _bandRank.data(), _bandSlot.data(),
+                        Splat(h), Splat(h2), _invH};
     const uint16_t* numberOfRank = _numberOfRank.data();
     uint16_t* rankCounts = _rankCounts.data();
     int32_t pairCount = 0;
-    for (uint32_t a = 0; a < static_cast<uint32_t>(count) && pairCount < maxPairs; ++a) {
-        const SortEntry& entryA = _entries[a];
-        const int32_t slotA = entryA.slot;
-        const uint32_t numberA = numberOfRank[a];
-        const uint32_t band = _bucketOfRank[a];
-        uint32_t j = _bandCursor[band];
-        const uint32_t end = _bandStart[band + 1];
-        while (j < end && bandRank[j] <= a) ++j;
-        _bandCursor[band] = j;
-        uint32_t countA = rankCounts[a];
-        if (countA >= full) continue;
+    // The caps make every pair depend on the ones found before it: a hit is taken while both lists have
+    // room and the pair array too. Returns whether particle a may take more.
+    uint32_t numberA = 0, countA = 0;
+    auto take = [&](const Floats& record, uint32_t rankB) {
+        uint16_t& countB = rankCounts[rankB];
+        if (countB >= full) return true;
+        pairRanks[pairCount] = numberA | static_cast<uint32_t>(numberOfRank[rankB]) << 16;
+        std::memcpy(&pairs[pairCount++], &record, 16); // Q is left as it was
+        ++countA;
+        ++countB;
+        return countA < full && pairCount < maxPairs;
+    };
+    // Where the particles ranked after a begin in its band: found from a cursor that only moves on, or,
+    // with none, by bisection (the band holds ascending ranks).
+    auto bandFrom = [&](uint32_t a, uint32_t from) {
+        const uint32_t end = _bandStart[_bucketOfRank[a] + 1];
+        uint32_t j = from;
+        while (j < end && band.rank[j] <= a) ++j;
+        return j;
+    };
+    auto bandAfter = [&](uint32_t a) {
+        const uint32_t bucket = _bucketOfRank[a];
+        return static_cast<uint32_t>(
+            std::upper_bound(band.rank + _bandStart[bucket], band.rank + _bandStart[bucket + 1], a) - band.rank);
+    };
 
-        const Floats ax = Splat(entryA.x), ay = Splat(entryA.y), ad = Splat(entryA.d);
-        const Ints idA = Simd4::Splat(slotA);
-        for (bool open = true; open && j < end; j += Block) {
-            // Keys ascend, so the key window is a prefix of the block; lanes past the band's end are not its own.
-            const uint32_t inWindow = LaneMask(Simd4::Load(&bandD[j]) - ad <= hv);
-            const uint32_t prefix = ((~inWindow & (inWindow + 1)) - 1) & ((1u << std::min(end - j, Block)) - 1);
-            open = prefix == (1u << Block) - 1;
-            const Floats dx = Simd4::Load(&bandX[j]) - ax;
-            const Floats dy = Simd4::Load(&bandY[j]) - ay;
-            const Floats s = dx * dx + dy * dy;
-            uint32_t hits = LaneMask(s < h2v) & prefix;
-            if (hits == 0) continue;
-            // The pair records of all four lanes at once: i1 | i2 << 16, rNx, rNy, q.
-            const Floats r = PairDistances(s);
-            const Ints ids = idA | (Simd4::LoadInts(&bandSlot[j]) << 16);
-            Floats records[Block];
-            Simd4::Transpose(reinterpret_cast<Floats>(ids), dx / r, dy / r, r * invH, records);
-            for (; hits != 0; hits &= hits - 1) {
-                const uint32_t lane = static_cast<uint32_t>(__builtin_ctz(hits));
-                const uint32_t rankB = bandRank[j + lane];
-                uint16_t& countB = rankCounts[rankB];
-                if (countB >= full) continue;
-                pairRanks[pairCount] = numberA | static_cast<uint32_t>(numberOfRank[rankB]) << 16;
-                std::memcpy(&pairs[pairCount++], &records[lane], 16); // Q is left as it was
-                ++countA;
-                ++countB;
-                if (countA >= full || pairCount >= maxPairs) {
-                    open = false;
-                    break;
+    const int32_t parts = jobs != nullptr ? jobs->PartsFor(count, SweepGrain) : 1;
+    if (parts <= 1) {
+        for (uint32_t a = 0; a < static_cast<uint32_t>(count) && pairCount < maxPairs; ++a) {
+            const uint32_t bucket = _bucketOfRank[a];
+            const uint32_t j = _bandCursor[bucket] = bandFrom(a, _bandCursor[bucket]);
+            numberA = numberOfRank[a];
+            countA = rankCounts[a];
+            if (countA >= full) continue;
+            SweepFrom(band, _entries[a], j, _bandStart[bucket + 1], take);
+            rankCounts[a] = static_cast<uint16_t>(countA); // rankB > a: no hit counted it meanwhile
+        }
+    } else {
+        // Each range of particles finds its hits with no caps, into room of its own; the caps are then
+        // applied to the hits in sweep order, which takes the same pairs as the sweep above. A range
+        // whose room runs out leaves its last particles to be swept in that second, ordered pass.
+        const size_t room = static_cast<size_t>(HitsPerParticle) * static_cast<size_t>(_capacity);
+        if (_hits.size() < room) _hits.resize(room); // once, at the first search with several threads
+        const BandView* view = &band;
+        auto sweepPart = [&](int32_t part) {
+            const uint32_t a0 = static_cast<uint32_t>(static_cast<int64_t>(count) * part / parts);
+            const uint32_t a1 = static_cast<uint32_t>(static_cast<int64_t>(count) * (part + 1) / parts);
+            Hit* hits = _hits.data();
+            size_t at = static_cast<size_t>(a0) * HitsPerParticle;
+            const size_t limit = static_cast<size_t>(a1) * HitsPerParticle;
+            bool roomLeft = true;
+            uint32_t a = a0;
+            for (; a < a1; ++a) {
+                const uint32_t end = _bandStart[_bucketOfRank[a] + 1];
+                SweepFrom(*view, _entries[a], bandAfter(a), end, [&](const Floats& record, uint32_t rankB) {
+                    if (at == limit) return roomLeft = false;
+                    hits[at].rankB = rankB;
+                    std::memcpy(hits[at].record, &record, sizeof hits[at].record);
+                    ++at;
+                    return true;
+                });
+                if (!roomLeft) break;
+                _hitsEnd[a] = static_cast<uint32_t>(at);
+            }
+            _partSwept[static_cast<size_t>(part)] = a;
+        };
+        jobs->Run(parts, sweepPart);
+        for (int32_t part = 0; part < parts && pairCount < maxPairs; ++part) {
+            const uint32_t a0 = static_cast<uint32_t>(static_cast<int64_t>(count) * part / parts);
+            const uint32_t a1 = static_cast<uint32_t>(static_cast<int64_t>(count) * (part + 1) / parts);
+            const uint32_t swept = _partSwept[static_cast<size_t>(part)];
+            size_t from = static_cast<size_t>(a0) * HitsPerParticle;
+            for (uint32_t a = a0; a < a1 && pairCount < maxPairs; ++a) {
+                numberA = numberOfRank[a];
+                countA = rankCounts[a];
+                if (a < swept) {
+                    const size_t to = _hitsEnd[a];
+                    for (size_t k = from; k < to && countA < full; ++k) {
+                        Floats record;
+                        std::memcpy(&record, _hits[k].record, sizeof _hits[k].record);
+                        if (!take(record, _hits[k].rankB)) break;
+                    }
+                    from = to;
+                } else if (countA < full) {
+                    SweepFrom(band, _entries[a], bandAfter(a), _bandStart[_bucketOfRank[a] + 1], take);
                 }
+                rankCounts[a] = static_cast<uint16_t>(countA);
             }
         }
-        rankCounts[a] = static_cast<uint16_t>(countA); // rankB > a: no hit counted it meanwhile
     }
     FillLists(pairCount, count);
     for (int32_t i = 0; i < count; ++i) particles[i].neighboursCount = _counts[static_cast<size_t>(i)];

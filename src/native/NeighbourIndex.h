@@ -10,6 +10,8 @@
 
 #include "native/DistanceSort.h"
 #include "native/FluidPlugin.h"
+#include "native/JobPool.h"
+#include "native/StripRegions.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +28,11 @@ public:
     // Finds the pairs closer than h, in sweep order: by sorted position of the first particle, then of the
     // second, where positions sort by distance from the far reference point (ties by slot). At most
     // maxPairs pairs are written; returns their count and refreshes each particle's neighboursCount.
-    int32_t Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs, float h);
+    // With a pool of several threads the distance tests are shared out, for the same result.
+    int32_t Search(FluidParticle* particles, int32_t count, FluidPair* pairs, int32_t maxPairs, float h,
+                   JobPool* jobs = nullptr);
+
+    static constexpr uint32_t Block = 4; // candidates tested together
 
     // A slot's list: the ranks of its neighbours, in the order they were found.
     uint16_t* RankList(int32_t slot) { return _lists.get() + _listStart[static_cast<size_t>(slot)]; }
@@ -42,12 +48,23 @@ public:
     float InvH() const { return _invH; }
     int32_t Capacity() const { return _capacity; }
     int32_t ListCapacity() const { return _listCapacity; }
+    // The last search's particles in at most `wanted` regions of about equal size (see StripRegions);
+    // fewer when the liquid spans too few strips.
+    StripRegions Split(int32_t wanted) const;
 
 private:
     // Strips are hashed into this many buckets (a power of two); wrapping keeps neighbouring strips in
     // neighbouring buckets, so a collision only costs extra distance tests.
     static constexpr uint32_t StripBuckets = 1024;
-    static constexpr uint32_t Block = 4; // candidates tested together
+    // Room for hits per particle of a range swept by a thread of its own; a range that finds more (a
+    // squeezed crowd) leaves the rest to the ordered pass.
+    static constexpr int32_t HitsPerParticle = 48;
+
+    // A hit found with no caps: the second particle's sort position and the pair record.
+    struct Hit {
+        uint32_t rankB;
+        float record[4];
+    };
 
     void FileIntoStrips(int32_t count);
     // Ranks by strip, then by sort order within the strip.
@@ -73,6 +90,7 @@ private:
     std::vector<uint16_t> _rankCounts; // list lengths by sort order while the search runs: it counts near its sweep
     std::vector<uint16_t> _numberOfRank; // sort order -> rank
     std::vector<uint32_t> _stripStart;   // by strip bucket, while ranks are given
+    std::vector<uint32_t> _stripFirst;   // by strip bucket (and one past the last): its first rank
     std::vector<SortEntry> _entries;
     DistanceSort _sort;
     std::vector<uint16_t> _bucketOfRank;
@@ -86,4 +104,7 @@ private:
     std::vector<float> _bandD;
     std::vector<uint32_t> _bandRank;
     std::vector<int32_t> _bandSlot;
+    std::vector<Hit> _hits;           // HitsPerParticle by sort position, allocated at the first shared search
+    std::vector<uint32_t> _hitsEnd;   // by sort position: end of its hits in _hits
+    std::vector<uint32_t> _partSwept; // per range: first sort position whose hits are not all in _hits
 };

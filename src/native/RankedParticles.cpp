@@ -2,36 +2,59 @@
 
 #include <algorithm>
 
+namespace {
+// Copying is a few nanoseconds a particle: below this many per range the threads are not worth waking.
+constexpr int32_t CopyGrain = 4096;
+} // namespace
+
 void RankedParticles::Reserve(int32_t capacity) {
     const size_t n = static_cast<size_t>(std::max(capacity, 1));
     _velocities.assign(n, FluidVec2{0, 0});
     _positions.assign(n, FluidVec2{0, 0});
     _cachedValues.assign(n, fgCachedValues{0, 0, 0, 0});
     _index.assign(n, 0);
+    _wave.Reserve(capacity);
 }
 
 FluidVec2* RankedParticles::GatherVelocities(const FluidParticle* particles, int32_t count,
-                                             const uint16_t* rankOfSlot) {
-    for (int32_t i = 0; i < count; ++i) _velocities[rankOfSlot[i]] = particles[i].velocity;
-    return _velocities.data();
+                                             const uint16_t* rankOfSlot, JobPool& jobs) {
+    FluidVec2* velocities = _velocities.data();
+    jobs.For(count, CopyGrain, [=](int32_t begin, int32_t end) {
+        for (int32_t i = begin; i < end; ++i) velocities[rankOfSlot[i]] = particles[i].velocity;
+    });
+    return velocities;
 }
 
-void RankedParticles::ScatterVelocities(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot) const {
-    for (int32_t i = 0; i < count; ++i) particles[i].velocity = _velocities[rankOfSlot[i]];
+void RankedParticles::ScatterVelocities(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot,
+                                        JobPool& jobs) const {
+    const FluidVec2* velocities = _velocities.data();
+    jobs.For(count, CopyGrain, [=](int32_t begin, int32_t end) {
+        for (int32_t i = begin; i < end; ++i) particles[i].velocity = velocities[rankOfSlot[i]];
+    });
 }
 
-RankedPoints RankedParticles::GatherPoints(const FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot) {
-    for (int32_t i = 0; i < count; ++i) {
-        _positions[rankOfSlot[i]] = particles[i].pos;
-        _cachedValues[rankOfSlot[i]] = particles[i].cachedValues;
-        _index[static_cast<size_t>(i)] = particles[i].index;
-    }
-    return RankedPoints{_positions.data(), _cachedValues.data(), _index.data()};
+RankedPoints RankedParticles::GatherPoints(const FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot,
+                                           JobPool& jobs) {
+    const RankedPoints points{_positions.data(), _cachedValues.data(), _index.data()};
+    uint16_t* index = _index.data();
+    jobs.For(count, CopyGrain, [=](int32_t begin, int32_t end) {
+        for (int32_t i = begin; i < end; ++i) {
+            points.pos[rankOfSlot[i]] = particles[i].pos;
+            points.cachedValues[rankOfSlot[i]] = particles[i].cachedValues;
+            index[i] = particles[i].index;
+        }
+    });
+    return points;
 }
 
-void RankedParticles::ScatterPoints(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot) const {
-    for (int32_t i = 0; i < count; ++i) {
-        particles[i].pos = _positions[rankOfSlot[i]];
-        particles[i].cachedValues = _cachedValues[rankOfSlot[i]];
-    }
+void RankedParticles::ScatterPoints(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot,
+                                    JobPool& jobs) const {
+    const FluidVec2* positions = _positions.data();
+    const fgCachedValues* cachedValues = _cachedValues.data();
+    jobs.For(count, CopyGrain, [=](int32_t begin, int32_t end) {
+        for (int32_t i = begin; i < end; ++i) {
+            particles[i].pos = positions[rankOfSlot[i]];
+            particles[i].cachedValues = cachedValues[rankOfSlot[i]];
+        }
+    });
 }

@@ -4,6 +4,8 @@
 // records. Gathering and scattering walk the records once in slot order.
 
 #include "native/FluidPlugin.h"
+#include "native/JobPool.h"
+#include "native/Wavefront.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,17 +23,24 @@ public:
     // Allocates room for `capacity` particles; nothing is allocated after this.
     void Reserve(int32_t capacity);
 
-    // Velocities of slots 0 .. count-1, each at its rank; valid until the next gather.
-    FluidVec2* GatherVelocities(const FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot);
-    void ScatterVelocities(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot) const;
+    // Velocities of slots 0 .. count-1, each at its rank; valid until the next gather. rankOfSlot must
+    // give every slot a rank of its own (ranges of slots are copied side by side).
+    FluidVec2* GatherVelocities(const FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot,
+                                JobPool& jobs);
+    void ScatterVelocities(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot, JobPool& jobs) const;
 
     // Positions and cached values of slots 0 .. count-1, each at its rank, and their index fields by slot.
-    RankedPoints GatherPoints(const FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot);
-    void ScatterPoints(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot) const;
+    RankedPoints GatherPoints(const FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot,
+                              JobPool& jobs);
+    void ScatterPoints(FluidParticle* particles, int32_t count, const uint16_t* rankOfSlot, JobPool& jobs) const;
+
+    // The order in which passes over the copies that must keep their sequence update them side by side.
+    Wavefront& Wave() { return _wave; }
 
 private:
     std::vector<FluidVec2> _velocities;
     std::vector<FluidVec2> _positions;
     std::vector<fgCachedValues> _cachedValues;
     std::vector<uint16_t> _index;
+    Wavefront _wave;
 };

@@ -66,7 +66,7 @@ ShapeSpace::Nearest ShapeSpace::NearestSolid(int32_t cell, FluidVec2 p, float re
     return nearest;
 }
 
-void ShapeSpace::RecordTriggerContacts(FluidParticle& particle, int32_t cell, float radius, size_t limit) {
+void ShapeSpace::RecordTriggerContacts(FluidParticle& particle, int32_t cell, float radius, Contacts& found) const {
     const FluidVec2 p = particle.pos;
     // Only shapes within R can record the particle, and their boxes overlap p ± R, so the narrower box
     // finds the same contacts as one of 2R while testing fewer shapes.
@@ -74,11 +74,11 @@ void ShapeSpace::RecordTriggerContacts(FluidParticle& particle, int32_t cell, fl
         if (shape.Kind() == ShapeSpaceShapeKind::Segment) return; // trigger segments record nothing
         if (shape.CertainlyBeyond(p, radius)) return;
         const ShapeSpaceClosest c = shape.Closest(p);
-        if (c.inside || LengthSquared(p - c.point) <= radius * radius) shape.Body()->RecordContact(&particle, limit);
+        if (c.inside || LengthSquared(p - c.point) <= radius * radius) found.push_back({shape.Body(), &particle});
     });
 }
 
-void ShapeSpace::PushOut(FluidParticle& particle, int32_t cell, float radius, size_t limit) {
+void ShapeSpace::PushOut(FluidParticle& particle, int32_t cell, float radius, Contacts& found) const {
     // Only a shape inside which pos lies, or nearer than R (or than the contact epsilon), can end up moving
     // or recording the particle: if the nearest one is farther, nothing happens, whichever it is. So
     // shapes certainly beyond that distance are skipped.
@@ -109,27 +109,40 @@ void ShapeSpace::PushOut(FluidParticle& particle, int32_t cell, float radius, si
 
     if (s > ContactEpsilon && s < radius * radius) {
         particle.pos = c + (d * radius) / std::sqrt(LengthSquared(d));
-        hit.shape->Body()->RecordContact(&particle, limit);
+        found.push_back({hit.shape->Body(), &particle});
     }
 }
 
-void ShapeSpace::ResolveCollisions(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars) {
+void ShapeSpace::ResolveCollisions(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars,
+                                   JobPool& jobs) {
     const float radius = pars.r;
     // Solid queries reach 2R from prevPos and PushReach from pos; trigger queries reach R.
     _solid.Update(FilingReach(2.0f * radius), FilingReach(PushReach(radius)));
     _trigger.Update(FilingReach(radius), FilingReach(radius));
     for (const std::unique_ptr<ShapeSpaceBody>& body : _bodies) body->ClearContacts();
 
-    const size_t limit = static_cast<size_t>(std::max(pars.capacity, 0));
     const ShapeSpaceIndex::Grid triggerCells = _trigger.Cells();
     const ShapeSpaceIndex::Grid solidCells = _solid.Cells();
-    for (int32_t i = 0; i < count; ++i) {
-        FluidParticle& particle = particles[i];
-        if (particle.freezed != 0) continue;
-        // Most particles are over cells that list no shape: two table lookups and they are done.
-        const int32_t triggerCell = triggerCells.NearCellAt(particle.pos);
-        if (triggerCell >= 0) RecordTriggerContacts(particle, triggerCell, radius, limit);
-        const int32_t solidCell = solidCells.NearCellAt(particle.pos);
-        if (solidCell >= 0) PushOut(particle, solidCell, radius, limit);
-    }
+    // Over empty cells a particle costs two table lookups: ranges are worth a thread from some thousands.
+    constexpr int32_t grain = 2048;
+    const int32_t parts = jobs.PartsFor(count, grain);
+    auto range = [&](int32_t part) {
+        Contacts& found = _found[part];
+        found.clear();
+        const int32_t begin = static_cast<int32_t>(static_cast<int64_t>(count) * part / parts);
+        const int32_t end = static_cast<int32_t>(static_cast<int64_t>(count) * (part + 1) / parts);
+        for (int32_t i = begin; i < end; ++i) {
+            FluidParticle& particle = particles[i];
+            if (particle.freezed != 0) continue;
+            // Most particles are over cells that list no shape: two table lookups and they are done.
+            const int32_t triggerCell = triggerCells.NearCellAt(particle.pos);
+            if (triggerCell >= 0) RecordTriggerContacts(particle, triggerCell, radius, found);
+            const int32_t solidCell = solidCells.NearCellAt(particle.pos);
+            if (solidCell >= 0) PushOut(particle, solidCell, radius, found);
+        }
+    };
+    jobs.Run(parts, range);
+    const size_t limit = static_cast<size_t>(std::max(pars.capacity, 0));
+    for (int32_t part = 0; part < parts; ++part)
+        for (const Contact& contact : _found[part]) contact.body->RecordContact(contact.particle, limit);
 }

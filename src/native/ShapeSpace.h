@@ -4,6 +4,7 @@
 // answers proximity queries only; nothing in it moves by itself.
 
 #include "native/FluidPlugin.h"
+#include "native/JobPool.h"
 #include "native/ShapeSpaceBody.h"
 #include "native/ShapeSpaceIndex.h"
 #include "native/ShapeSpaceShape.h"
@@ -23,10 +24,19 @@ public:
     ShapeSpaceShape* AddShape(const ShapeSpaceShape& shape, bool isTrigger);
     int32_t NextShapeId() const { return static_cast<int32_t>(_shapes.size()); }
 
-    // One collision pass over the first `count` slots with particle radius pars.r (world units).
-    void ResolveCollisions(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars);
+    // One collision pass over the first `count` slots with particle radius pars.r (world units). A
+    // particle's push-out reads the shapes and writes only that particle, so ranges of slots go side by
+    // side; their contacts are recorded afterwards range after range, in slot order as with one thread.
+    void ResolveCollisions(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars, JobPool& jobs);
 
 private:
+    // A contact found by a range, recorded on its body once the ranges are done.
+    struct Contact {
+        ShapeSpaceBody* body;
+        FluidParticle* particle;
+    };
+    using Contacts = std::vector<Contact>;
+
     struct Nearest {
         const ShapeSpaceShape* shape = nullptr;
         FluidVec2 point{0.0f, 0.0f};
@@ -38,12 +48,14 @@ private:
     // from p are passed over: the caller has no use for them even as the nearest.
     Nearest NearestSolid(int32_t cell, FluidVec2 p, float reach, float matters) const;
     // Both take their index's near cell under the particle's position (Grid::NearCellAt, >= 0).
-    void RecordTriggerContacts(FluidParticle& particle, int32_t cell, float radius, size_t limit);
-    void PushOut(FluidParticle& particle, int32_t cell, float radius, size_t limit);
+    void RecordTriggerContacts(FluidParticle& particle, int32_t cell, float radius, Contacts& found) const;
+    void PushOut(FluidParticle& particle, int32_t cell, float radius, Contacts& found) const;
 
     ShapeSpaceIndex _solid;
     ShapeSpaceIndex _trigger;
     // Handles are pointers, so bodies and shapes never move once created.
     std::vector<std::unique_ptr<ShapeSpaceBody>> _bodies;
     std::vector<std::unique_ptr<ShapeSpaceShape>> _shapes; // by id: ids count from 0 in each space
+    // Per range of a pass; they keep their room from pass to pass, as the bodies' lists do.
+    Contacts _found[JobPool::MaxThreads * JobPool::PartsPerThread];
 };

@@ -1,7 +1,8 @@
 // C entry points of the rigid-shape space. The space is module state: one at a time, replaced by
-// RecreateChipmunkSpace when a level's root object is created.
+// RecreateShapeSpace when a level's root object is created.
 
 #include "native/FluidPlugin.h"
+#include "native/JobPool.h"
 #include "native/ShapeSpace.h"
 
 #include <memory>
@@ -21,18 +22,18 @@ ShapeSpaceBody* CurrentBody(ShapeSpaceBody* body) { return s_space && s_space->O
 
 extern "C" {
 
-void RecreateChipmunkSpace(void) {
+void RecreateShapeSpace(void) {
     s_space.reset();
     s_space = std::make_unique<ShapeSpace>();
 }
 
-ShapeSpaceBody* AddChipmunkBody(void) { return s_space ? s_space->AddBody() : nullptr; }
+ShapeSpaceBody* AddShapeSpaceBody(void) { return s_space ? s_space->AddBody() : nullptr; }
 
-void UpdateChipmunkBodyTransform(ShapeSpaceBody* body, FluidVec2 pos, float rotationRad, int32_t isActive) {
+void UpdateShapeSpaceBodyTransform(ShapeSpaceBody* body, FluidVec2 pos, float rotationRad, int32_t isActive) {
     if (ShapeSpaceBody* b = CurrentBody(body)) b->SetPose(pos, rotationRad, Flag(isActive));
 }
 
-ShapeSpaceShape* AddChipmunkPolyShape(ShapeSpaceBody* body, const FluidVec2* verts, int32_t numVerts,
+ShapeSpaceShape* AddShapeSpacePolygon(ShapeSpaceBody* body, const FluidVec2* verts, int32_t numVerts,
                                       FluidVec2 shapeOffset, int32_t isTrigger) {
     ShapeSpaceBody* b = CurrentBody(body);
     if (b == nullptr || verts == nullptr || numVerts < 1) return nullptr;
@@ -40,24 +41,24 @@ ShapeSpaceShape* AddChipmunkPolyShape(ShapeSpaceBody* body, const FluidVec2* ver
                              Flag(isTrigger));
 }
 
-ShapeSpaceShape* AddChipmunkCircleShape(ShapeSpaceBody* body, float radius, FluidVec2 offset, int32_t isTrigger) {
+ShapeSpaceShape* AddShapeSpaceCircle(ShapeSpaceBody* body, float radius, FluidVec2 offset, int32_t isTrigger) {
     ShapeSpaceBody* b = CurrentBody(body);
     if (b == nullptr) return nullptr;
     return s_space->AddShape(ShapeSpaceShape::Circle(b, s_space->NextShapeId(), radius, offset), Flag(isTrigger));
 }
 
-ShapeSpaceShape* AddChipmunkSegmentShape(ShapeSpaceBody* body, FluidVec2 a, FluidVec2 b, float radius,
-                                         int32_t isTrigger) {
+ShapeSpaceShape* AddShapeSpaceSegment(ShapeSpaceBody* body, FluidVec2 a, FluidVec2 b, float radius,
+                                      int32_t isTrigger) {
     ShapeSpaceBody* owner = CurrentBody(body);
     if (owner == nullptr) return nullptr;
     return s_space->AddShape(ShapeSpaceShape::Segment(owner, s_space->NextShapeId(), a, b, radius),
                              Flag(isTrigger));
 }
 
-void ResolveFluidChipmunkCollisions(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars,
-                                    float dt) {
+void ResolveFluidShapeSpaceCollisions(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars,
+                                      float dt) {
     (void)dt; // push-out is positional; the half step's length does not enter it
-    if (s_space) s_space->ResolveCollisions(particles, particlesCount, *pars);
+    if (s_space) s_space->ResolveCollisions(particles, particlesCount, *pars, SolverJobs());
 }
 
 int32_t GetCollidedBodyParticles(ShapeSpaceBody* body, int32_t* collidedPids) {

@@ -7,11 +7,12 @@
 #include <cstdint>
 
 // Ground contact: does nothing without a ground field; otherwise sets the field's rotation to
-// groundCollisionsRotation (radians) and pushes every slot 0 .. particlesCount-1, in order, out of the
-// ground with radius pars->r (world units).
+// groundCollisionsRotation (radians) and pushes every slot 0 .. particlesCount-1 out of the ground with
+// radius pars->r (world units); each push reads the field and its own particle only, so ranges of slots
+// go side by side.
 void FluidGroundPass(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars,
                      float groundCollisionsRotation);
 
-// Rigid-shape contact for one half step of dt seconds: the same work as ResolveFluidChipmunkCollisions
+// Rigid-shape contact for one half step of dt seconds: the same work as ResolveFluidShapeSpaceCollisions
 // (push-out with radius pars->r, per-body contact records); does nothing without a space.
 void FluidShapeSpacePass(FluidParticle* particles, int32_t particlesCount, FluidSimulationPars* pars, float dt);

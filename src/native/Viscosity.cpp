@@ -60,20 +60,44 @@ void Finish(FluidVec2* velocities, RunCursor& run, const Coefficients& c) {
     while (run.numbers != run.end) Step(velocities, run, c);
 }
 
+// One run alone, or two runs that share no particle side by side (the order between them cannot matter).
+void ApplyRuns(FluidVec2* velocities, const FluidPair* pairs, const uint32_t* numbers, int32_t i, int32_t lengthA,
+               int32_t j, int32_t lengthB, const Coefficients& c) {
+    RunCursor a = Begin(velocities, pairs + i, numbers + i, lengthA);
+    if (lengthB > 0) {
+        RunCursor b = Begin(velocities, pairs + j, numbers + j, lengthB);
+        while (a.numbers != a.end && b.numbers != b.end) {
+            Step(velocities, a, c);
+            Step(velocities, b, c);
+        }
+        Finish(velocities, b, c);
+        Simd4::StorePair(&velocities[First(numbers[j])], b.v1);
+    }
+    Finish(velocities, a, c);
+    Simd4::StorePair(&velocities[First(numbers[i])], a.v1);
+}
+
 } // namespace
 
 void Viscosity::Reserve(int32_t capacity) {
-    _marks.assign(static_cast<size_t>(std::max(capacity, 1)), 0);
-    _generation = 0;
+    for (Marks& marks : _marks) {
+        marks.marks.assign(static_cast<size_t>(std::max(capacity, 1)), 0);
+        marks.generation = 0;
+    }
+    _wave.Reserve(capacity);
 }
 
-bool Viscosity::Independent(const uint32_t* runA, int32_t lengthA, const uint32_t* runB, int32_t lengthB) {
-    const uint32_t mark = ++_generation;
-    _marks[First(*runA)] = mark;
-    for (int32_t k = 0; k < lengthA; ++k) _marks[Second(runA[k])] = mark;
-    if (_marks[First(*runB)] == mark) return false;
+bool Viscosity::Marks::Independent(const uint32_t* runA, int32_t lengthA, const uint32_t* runB, int32_t lengthB) {
+    if (generation > 0x7fffffffu) { // before the marks could wrap and match a stale run
+        std::fill(marks.begin(), marks.end(), 0u);
+        generation = 0;
+    }
+    const uint32_t mark = ++generation;
+    marks[First(*runA)] = mark;
+    for (int32_t k = 0; k < lengthA; ++k) marks[Second(runA[k])] = mark;
+    if (marks[First(*runB)] == mark) return false;
     for (int32_t k = 0; k < lengthB; ++k)
-        if (_marks[Second(runB[k])] == mark) return false;
+        if (marks[Second(runB[k])] == mark) return false;
     return true;
 }
 
@@ -81,30 +105,50 @@ void Viscosity::Apply(FluidVec2* velocities, const uint32_t* numbers, const Flui
                       const FluidSimulationPars& pars, float dt) {
     const Coefficients c{pars.viscocityA, pars.viscocityB, 0.5f * dt, Simd4::Splat(pars.maxDisplacement)};
     if (c.a == 0 && c.b == 0) return;
-    if (_generation > 0x7fffffffu) { // before the marks could wrap and match a stale run
-        std::fill(_marks.begin(), _marks.end(), 0u);
-        _generation = 0;
-    }
+    Marks& marks = _marks[0];
     for (int32_t i = 0; i < pairCount;) {
         const int32_t lengthA = RunLength(numbers, i, pairCount);
-        RunCursor a = Begin(velocities, pairs + i, numbers + i, lengthA);
         const int32_t j = i + lengthA;
-        const int32_t lengthB = j < pairCount ? RunLength(numbers, j, pairCount) : 0;
-        if (lengthB > 0 && Independent(numbers + i, lengthA, numbers + j, lengthB)) {
-            RunCursor b = Begin(velocities, pairs + j, numbers + j, lengthB);
-            while (a.numbers != a.end && b.numbers != b.end) {
-                Step(velocities, a, c);
-                Step(velocities, b, c);
-            }
-            Finish(velocities, a, c);
-            Finish(velocities, b, c);
-            Simd4::StorePair(&velocities[First(numbers[i])], a.v1);
-            Simd4::StorePair(&velocities[First(numbers[j])], b.v1);
-            i = j + lengthB;
-        } else {
-            Finish(velocities, a, c);
-            Simd4::StorePair(&velocities[First(numbers[i])], a.v1);
-            i = j;
-        }
+        int32_t lengthB = j < pairCount ? RunLength(numbers, j, pairCount) : 0;
+        if (lengthB > 0 && !marks.Independent(numbers + i, lengthA, numbers + j, lengthB)) lengthB = 0;
+        ApplyRuns(velocities, pairs, numbers, i, lengthA, j, lengthB, c);
+        i = j + lengthB;
     }
+}
+
+void Viscosity::ApplyByRegions(FluidVec2* velocities, const uint32_t* numbers, const FluidPair* pairs,
+                               int32_t pairCount, const FluidSimulationPars& pars, float dt,
+                               const StripRegions& regions, JobPool& jobs) {
+    const Coefficients c{pars.viscocityA, pars.viscocityB, 0.5f * dt, Simd4::Splat(pars.maxDisplacement)};
+    if (c.a == 0 && c.b == 0) return;
+    if (regions.count < 2 || regions.count > jobs.Threads()) {
+        Apply(velocities, numbers, pairs, pairCount, pars, dt);
+        return;
+    }
+    // A run's first particle decides its region: its second particles lie in the strips beside it.
+    _wave.Clear(regions);
+    for (int32_t i = 0; i < pairCount; i += RunLength(numbers, i, pairCount)) {
+        const uint32_t first = First(numbers[i]);
+        const int32_t region = regions.RegionOf(first);
+        _wave.Add(region, static_cast<uint32_t>(i), regions.EdgesOf(region, first));
+    }
+    _wave.Run(jobs, [&](int32_t region, const uint32_t* items, int32_t n) {
+        Marks& marks = _marks[static_cast<size_t>(region)];
+        for (int32_t k = 0; k < n;) {
+            const int32_t i = static_cast<int32_t>(Wavefront::Position(items[k]));
+            if (Wavefront::Edges(items[k]) != 0) _wave.WaitFor(region, static_cast<uint32_t>(i), Wavefront::Edges(items[k]));
+            const int32_t lengthA = RunLength(numbers, i, pairCount);
+            // The run after it goes along only when it waits for nobody: the region's progress stands
+            // still until both are done.
+            int32_t j = 0, lengthB = 0;
+            if (k + 1 < n && Wavefront::Edges(items[k + 1]) == 0) {
+                j = static_cast<int32_t>(Wavefront::Position(items[k + 1]));
+                lengthB = RunLength(numbers, j, pairCount);
+                if (!marks.Independent(numbers + i, lengthA, numbers + j, lengthB)) lengthB = 0;
+            }
+            ApplyRuns(velocities, pairs, numbers, i, lengthA, j, lengthB, c);
+            k += lengthB > 0 ? 2 : 1;
+            _wave.Finished(region, k < n ? Wavefront::Position(items[k]) : Wavefront::Done);
+        }
+    });
 }

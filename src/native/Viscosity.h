@@ -2,6 +2,9 @@
 // Pair viscosity impulses over the last search's pairs.
 
 #include "native/FluidPlugin.h"
+#include "native/JobPool.h"
+#include "native/StripRegions.h"
+#include "native/Wavefront.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,12 +22,21 @@ public:
     void Apply(FluidVec2* velocities, const uint32_t* numbers, const FluidPair* pairs, int32_t pairCount,
                const FluidSimulationPars& pars, float dt);
 
+    // The same over the last search's pairs (numbers are its ranks, in its pair order), with the runs of
+    // each region of `regions` worked through side by side (Wavefront): the same bits as Apply.
+    void ApplyByRegions(FluidVec2* velocities, const uint32_t* numbers, const FluidPair* pairs, int32_t pairCount,
+                        const FluidSimulationPars& pars, float dt, const StripRegions& regions, JobPool& jobs);
+
 private:
     // Pairs come in runs sharing their first particle, each run a chain of dependent updates. Two
     // consecutive runs that share no particle commute, so they are worked through side by side; the marks
-    // tell which run last touched a slot.
-    bool Independent(const uint32_t* runA, int32_t lengthA, const uint32_t* runB, int32_t lengthB);
+    // tell which run last touched a slot. One set per region.
+    struct Marks {
+        bool Independent(const uint32_t* runA, int32_t lengthA, const uint32_t* runB, int32_t lengthB);
+        std::vector<uint32_t> marks;
+        uint32_t generation = 0;
+    };
 
-    std::vector<uint32_t> _marks;
-    uint32_t _generation = 0;
+    Marks _marks[StripRegions::MaxRegions];
+    Wavefront _wave;
 };

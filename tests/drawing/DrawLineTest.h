@@ -15,7 +15,7 @@ protected:
 
     void SetUp() override {
         FluidTest::SetUp();
-        FluidPlugin::RecreateChipmunkSpace();
+        FluidPlugin::RecreateShapeSpace();
         camera = MakeCamera();
         lineTemplate = GameObject::CreateTemplate("DrawLine");
         lineTemplate->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);

@@ -22,7 +22,7 @@ TEST_F(DrawingComponentsTest, ASceneFileBuildsTheLinePoolAndExportsTheLevelPiece
     RegisterFluidComponents();
     RegisterPhysicsComponents();
     RegisterRenderComponents();
-    FluidPlugin::RecreateChipmunkSpace();
+    FluidPlugin::RecreateShapeSpace();
     MakeCamera();
     SceneManager::SetSearchFolders({std::string(POURLINE_TEST_DATA_DIR) + "/scenes"});
     AsyncOperation op = SceneManager::LoadSceneAsync("drawn_lines", LoadSceneMode::Additive);

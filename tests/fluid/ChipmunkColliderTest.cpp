@@ -33,7 +33,7 @@ int Resolve(std::vector<FluidParticle>& particles, ShapeSpaceBody* body) {
     FluidSimulationPars pars{};
     pars.r = kR;
     pars.capacity = static_cast<int32_t>(particles.size());
-    FluidPlugin::ResolveFluidChipmunkCollisions(particles.data(), (int32_t)particles.size(), &pars, 0);
+    FluidPlugin::ResolveFluidShapeSpaceCollisions(particles.data(), (int32_t)particles.size(), &pars, 0);
     return FluidPlugin::GetCollidedBodyParticles(body, nullptr);
 }
 
@@ -49,7 +49,7 @@ class ChipmunkColliderTest : public FluidTest {
 protected:
     void SetUp() override {
         FluidTest::SetUp();
-        FluidPlugin::RecreateChipmunkSpace();
+        FluidPlugin::RecreateShapeSpace();
     }
 
     // An inactive object so the test sets the colliders up before the exporter's first enable.

@@ -39,6 +39,7 @@ TEST(FluidSettingsTest, ReadsEveryValue) {
     nlohmann::json v = Valid();
     v["simulationPars"]["plasticity"] = 0.5;
     v["ChipmunkCollisions"] = true;
+    v["solverThreads"] = 3;
     ASSERT_TRUE(FluidSettings::FromJson(&v, "settings.json", s, &error)) << error;
     EXPECT_EQ(s.simulationPars.capacity, 100);
     EXPECT_EQ(s.simulationPars.h, 8);
@@ -48,6 +49,10 @@ TEST(FluidSettingsTest, ReadsEveryValue) {
     EXPECT_EQ(s.knownColors.size(), 1u);
     EXPECT_TRUE(s.ChipmunkCollisions);
     EXPECT_EQ(s.groundTexturePadding, 2);
+    EXPECT_EQ(s.solverThreads, 3);
+    const nlohmann::json plain = Valid();
+    ASSERT_TRUE(FluidSettings::FromJson(&plain, "settings.json", s, &error)) << error;
+    EXPECT_EQ(s.solverThreads, 0); // absent: automatic
 }
 
 TEST(FluidSettingsTest, RefusesBadValuesNamingFileAndField) {
@@ -73,6 +78,12 @@ TEST(FluidSettingsTest, RefusesBadValuesNamingFileAndField) {
         {[](nlohmann::json& v) { v["knownColors"] = {{1, 0, 2, 1}}; }, "settings.json: fluid/knownColors[0][2]: expected a value in 0..1"},
         {[](nlohmann::json& v) { v["ChipmunkCollisions"] = 1; }, "settings.json: fluid/ChipmunkCollisions: expected true or false"},
         {[](nlohmann::json& v) { v.erase("groundTexturePadding"); }, "settings.json: fluid/groundTexturePadding: missing"},
+        {[](nlohmann::json& v) { v["solverThreads"] = 9; },
+         "settings.json: fluid/solverThreads: expected an integer in 0..8 (0: automatic)"},
+        {[](nlohmann::json& v) { v["solverThreads"] = -1; },
+         "settings.json: fluid/solverThreads: expected an integer in 0..8 (0: automatic)"},
+        {[](nlohmann::json& v) { v["solverThreads"] = 2.5; },
+         "settings.json: fluid/solverThreads: expected an integer in 0..8 (0: automatic)"},
         {[](nlohmann::json& v) { v["fluidStepp"] = 0.15; }, "settings.json: fluid/fluidStepp: unknown field"},
         {[](nlohmann::json& v) { v = nlohmann::json::array(); }, "settings.json: fluid: expected an object"},
     };

@@ -97,4 +97,17 @@ TEST(Determinism, MatchesRecordedFrames) {
     EXPECT_EQ(hashes.back(), 0xfbad0e6c949e859cull) << std::hex << hashes.back();
 }
 
+// The pool shares the passes out in ways that must not change one bit: the recorded frames come out the
+// same at every thread count, frame after frame.
+TEST(Determinism, EveryThreadCountMatchesTheRecordedFrames) {
+    FluidSetThreadCount(1);
+    const auto single = RunManagerFrames(700, ManagerPairCapacity(700), 60);
+    for (int32_t threads : {2, 4, 8}) {
+        ASSERT_EQ(FluidSetThreadCount(threads), threads);
+        EXPECT_EQ(RunManagerFrames(700, ManagerPairCapacity(700), 60), single) << threads << " threads";
+    }
+    FluidSetThreadCount(1);
+    EXPECT_EQ(single.back(), 0xfbad0e6c949e859cull) << std::hex << single.back();
+}
+
 } // namespace

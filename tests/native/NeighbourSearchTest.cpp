@@ -30,14 +30,17 @@ struct Found {
     std::vector<int32_t> counts;
 };
 
-Found RunModule(std::vector<FluidParticle> particles, float h, int32_t capacity, int32_t maxPairs) {
+Found RunModule(std::vector<FluidParticle> particles, float h, int32_t capacity, int32_t maxPairs,
+                int32_t threads = 1) {
     static NeighbourIndex index; // large; reused like the module's own
+    JobPool jobs;
+    jobs.SetThreads(threads);
     index.Init(capacity, h);
     std::vector<FluidPair> pairs(static_cast<size_t>(std::max(maxPairs, 1)));
     std::memset(pairs.data(), 0xAB, pairs.size() * sizeof(FluidPair)); // Q must stay as it was
     Found found;
     const int32_t n = static_cast<int32_t>(particles.size());
-    found.pairCount = index.Search(particles.data(), n, pairs.data(), maxPairs, h);
+    found.pairCount = index.Search(particles.data(), n, pairs.data(), maxPairs, h, &jobs);
     found.pairs.assign(pairs.begin(), pairs.begin() + found.pairCount);
     for (int32_t i = 0; i < n; ++i) {
         std::vector<uint16_t> slots;
@@ -48,13 +51,13 @@ Found RunModule(std::vector<FluidParticle> particles, float h, int32_t capacity,
     return found;
 }
 
-void ExpectSameAsPlainSweep(const Cloud& cloud) {
-    SCOPED_TRACE(cloud.name);
+void ExpectSameAsPlainSweep(const Cloud& cloud, int32_t threads = 1) {
+    SCOPED_TRACE(cloud.name + ", threads " + std::to_string(threads));
     const int32_t maxPairs = cloud.maxPairs >= 0 ? cloud.maxPairs : ManagerPairCapacity(cloud.capacity);
     const int32_t n = static_cast<int32_t>(cloud.particles.size());
     // The oracle keeps the straightforward capacity - 1 entries per list.
     const SweepResult expected = PlainSweep(cloud.particles.data(), n, cloud.h, maxPairs, cloud.capacity - 1);
-    const Found found = RunModule(cloud.particles, cloud.h, cloud.capacity, maxPairs);
+    const Found found = RunModule(cloud.particles, cloud.h, cloud.capacity, maxPairs, threads);
     ASSERT_EQ(found.pairCount, static_cast<int32_t>(expected.pairs.size()));
     for (size_t p = 0; p < expected.pairs.size(); ++p) {
         FluidPair want = expected.pairs[p];
@@ -107,6 +110,16 @@ std::vector<Cloud> Clouds() {
 
 TEST(NeighbourSearch, MatchesPlainSweepOnManyClouds) {
     for (const Cloud& cloud : Clouds()) ExpectSameAsPlainSweep(cloud);
+}
+
+// Shared out, the distance tests find hits with no caps and the caps are applied afterwards in sweep
+// order; crowds find more hits than a range has room for and finish in that ordered pass.
+TEST(NeighbourSearch, SharedSearchMatchesPlainSweep) {
+    const std::vector<Cloud> clouds = Clouds();
+    for (int32_t threads : {2, 4}) {
+        for (size_t c = 0; c < clouds.size(); c += 3) ExpectSameAsPlainSweep(clouds[c], threads);
+        for (size_t c = 2; c < clouds.size(); c += 7) ExpectSameAsPlainSweep(clouds[c], threads); // the crowds
+    }
 }
 
 // Against brute force: on clouds too sparse for any cap, every pair closer than h is found exactly once,

@@ -118,7 +118,8 @@ TEST(SolverEdgeCases, FrozenParticleIsParkedByItsSlot) {
     particles[3].freezed = 1;
     particles[3].force = FluidVec2{7, 8};
     particles[3].prevPos = FluidVec2{-9, -9};
-    FluidSolver::ParkFrozen(particles, 4);
+    JobPool jobs;
+    FluidSolver::ParkFrozen(particles, 4, jobs);
     EXPECT_EQ(particles[3].pos.x, 103000.0f);
     EXPECT_EQ(particles[3].pos.y, 103000.0f);
     EXPECT_EQ(particles[3].prevPos.x, 103000.0f);
@@ -139,7 +140,8 @@ TEST(SolverEdgeCases, SpeedLimitScalesOnlyAboveTheLimit) {
         pars.velocityLimit = 5.0f;
         FluidParticle p = MakeParticle(0, 0, 0, c.vx, c.vy);
         p.force = FluidVec2{0, c.force};
-        FluidSolver::Accelerate(&p, 1, pars, 0.1f);
+        JobPool jobs;
+        FluidSolver::Accelerate(&p, 1, pars, 0.1f, jobs);
         EXPECT_FLOAT_EQ(p.velocity.x, c.wantX);
         EXPECT_FLOAT_EQ(p.velocity.y, c.wantY);
         EXPECT_EQ(p.force.y, 0.0f); // applied once
@@ -159,7 +161,8 @@ TEST(SolverEdgeCases, NeighbourBeyondHIsDroppedAndExertsNothing) {
     particles[1].pos.x = 4.0f; // exactly h: q = 1 is out
     RankedParticles ranked;
     ranked.Reserve(3);
-    FluidSolver::Relax(particles, 3, index, ranked, pars, 0.1f);
+    JobPool jobs;
+    FluidSolver::Relax(particles, 3, index, ranked, pars, 0.1f, jobs);
     EXPECT_EQ(index.Count(0), 0);
     EXPECT_EQ(index.Count(1), 0); // each side drops it on its own turn
     EXPECT_EQ(particles[0].pos.x, 0.0f);
@@ -167,7 +170,7 @@ TEST(SolverEdgeCases, NeighbourBeyondHIsDroppedAndExertsNothing) {
 
     FluidParticle close[2] = {MakeParticle(0, 0, 0), MakeParticle(1, 1, 0)};
     index.Search(close, 2, pairs, 3, pars.h);
-    FluidSolver::Relax(close, 2, index, ranked, pars, 0.1f);
+    FluidSolver::Relax(close, 2, index, ranked, pars, 0.1f, jobs);
     EXPECT_LT(close[0].pos.x, 0.0f);
     EXPECT_GT(close[1].pos.x, 1.0f);
 }

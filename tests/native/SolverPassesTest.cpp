@@ -50,11 +50,48 @@ TEST(SolverPasses, ViscosityMatchesPlainOracle) {
         // As the module runs it: velocities by rank, the pairs by rank as the search numbered them.
         RankedParticles ranked;
         ranked.Reserve(n);
-        FluidVec2* velocities = ranked.GatherVelocities(s.particles.data(), n, index.RankOfSlot());
+        JobPool jobs;
+        FluidVec2* velocities = ranked.GatherVelocities(s.particles.data(), n, index.RankOfSlot(), jobs);
         viscosity.Apply(velocities, index.PairRanks(), s.pairs.data(), static_cast<int32_t>(s.pairs.size()), pars,
                         0.075f);
-        ranked.ScatterVelocities(s.particles.data(), n, index.RankOfSlot());
+        ranked.ScatterVelocities(s.particles.data(), n, index.RankOfSlot(), jobs);
         EXPECT_TRUE(SameBytes(s.particles, expected));
+    }
+}
+
+// Regions of the liquid side by side, in clouds wide enough to split and in slots numbered row by row.
+TEST(SolverPasses, ViscosityByRegionsMatchesPlainOracle) {
+    NeighbourIndex index;
+    Viscosity viscosity;
+    for (int32_t threads : {2, 4, 8}) {
+        JobPool jobs;
+        jobs.SetThreads(threads);
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", threads " << threads);
+            const int32_t n = 1500 + 300 * static_cast<int32_t>(seed);
+            Searched s = SearchedCloud(seed, n, 40.0f + 10.0f * seed, index);
+            if (seed % 2 == 0) // rows: each run shares particles with the runs around it
+                for (int32_t i = 0; i < n; ++i)
+                    s.particles[static_cast<size_t>(i)].pos = FluidVec2{2.5f * static_cast<float>(i % 90), 2.5f * static_cast<float>(i / 90)};
+            index.Init(n, 8.0f);
+            s.pairs.assign(static_cast<size_t>(ManagerPairCapacity(n)), FluidPair{});
+            s.pairs.resize(static_cast<size_t>(
+                index.Search(s.particles.data(), n, s.pairs.data(), static_cast<int32_t>(s.pairs.size()), 8.0f)));
+            const StripRegions regions = index.Split(threads);
+            ASSERT_GE(regions.count, 2);
+            FluidSimulationPars pars = LiquidPars(n);
+            pars.maxDisplacement = seed % 3 == 0 ? 0.5f : 20.0f;
+            std::vector<FluidParticle> expected = s.particles;
+            PlainViscosity(expected.data(), s.pairs.data(), static_cast<int32_t>(s.pairs.size()), pars, 0.075f);
+            viscosity.Reserve(n);
+            RankedParticles ranked;
+            ranked.Reserve(n);
+            FluidVec2* velocities = ranked.GatherVelocities(s.particles.data(), n, index.RankOfSlot(), jobs);
+            viscosity.ApplyByRegions(velocities, index.PairRanks(), s.pairs.data(), static_cast<int32_t>(s.pairs.size()),
+                                     pars, 0.075f, regions, jobs);
+            ranked.ScatterVelocities(s.particles.data(), n, index.RankOfSlot(), jobs);
+            EXPECT_TRUE(SameBytes(s.particles, expected));
+        }
     }
 }
 
@@ -95,8 +132,11 @@ std::vector<uint16_t> ListSlots(NeighbourIndex& index, int32_t slot) {
 }
 
 // Relaxes the searched particles both ways, `rounds` times over the same lists (as the full step's two
-// half steps do): same bytes, and the lists pruned the same.
-void ExpectRelaxationMatchesOracle(NeighbourIndex& index, std::vector<FluidParticle>& particles, int rounds = 1) {
+// half steps do): same bytes, and the lists pruned the same, whatever the number of threads.
+void ExpectRelaxationMatchesOracle(NeighbourIndex& index, std::vector<FluidParticle>& particles, int rounds = 1,
+                                   int32_t threads = 1) {
+    JobPool jobs;
+    jobs.SetThreads(threads);
     const int32_t n = static_cast<int32_t>(particles.size());
     std::vector<std::vector<uint16_t>> lists;
     for (int32_t i = 0; i < n; ++i) lists.push_back(ListSlots(index, i));
@@ -106,34 +146,61 @@ void ExpectRelaxationMatchesOracle(NeighbourIndex& index, std::vector<FluidParti
     std::vector<FluidParticle> expected = particles;
     for (int round = 0; round < rounds; ++round) {
         PlainRelax(expected.data(), n, lists, index.InvH(), pars, 0.075f);
-        FluidSolver::Relax(particles.data(), n, index, ranked, pars, 0.075f);
+        FluidSolver::Relax(particles.data(), n, index, ranked, pars, 0.075f, jobs);
         ASSERT_TRUE(SameBytes(particles, expected)) << "round " << round;
         for (int32_t i = 0; i < n; ++i) ASSERT_EQ(ListSlots(index, i), lists[static_cast<size_t>(i)]);
     }
 }
 
-// Positions jittered after the search so some neighbours leave h and are dropped on the way.
+// Positions jittered after the search so some neighbours leave h and are dropped on the way. With
+// several threads the wide clouds are relaxed by regions side by side.
 TEST(SolverPasses, RelaxationMatchesPlainOracle) {
     NeighbourIndex index;
-    for (uint32_t seed = 1; seed <= 30; ++seed) {
-        SCOPED_TRACE(seed);
-        const int32_t n = 400 + 40 * static_cast<int32_t>(seed);
-        Searched s = SearchedCloud(seed, n, seed % 4 == 0 ? 12.0f : 60.0f, index); // some crowds reach 201
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
-        for (FluidParticle& p : s.particles) p.pos = FluidVec2{p.pos.x + jitter(rng), p.pos.y + jitter(rng)};
-        ExpectRelaxationMatchesOracle(index, s.particles, seed % 2 == 0 ? 2 : 1);
+    for (int32_t threads : {1, 2, 3, 8}) {
+        for (uint32_t seed = 1; seed <= 30; ++seed) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", threads " << threads);
+            const int32_t n = 400 + 40 * static_cast<int32_t>(seed);
+            Searched s = SearchedCloud(seed, n, seed % 4 == 0 ? 12.0f : 60.0f, index); // some crowds reach 201
+            std::mt19937 rng(seed);
+            std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
+            for (FluidParticle& p : s.particles) p.pos = FluidVec2{p.pos.x + jitter(rng), p.pos.y + jitter(rng)};
+            ExpectRelaxationMatchesOracle(index, s.particles, seed % 2 == 0 ? 2 : 1, threads);
+        }
     }
 }
 
 // Large liquids take the path that fetches lists and neighbours ahead of the visits.
 TEST(SolverPasses, LargeRelaxationMatchesPlainOracle) {
-    NeighbourIndex index;
-    Searched s = SearchedCloud(77, 13000, 360.0f, index);
-    std::mt19937 rng(77);
-    std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
-    for (FluidParticle& p : s.particles) p.pos = FluidVec2{p.pos.x + jitter(rng), p.pos.y + jitter(rng)};
-    ExpectRelaxationMatchesOracle(index, s.particles, 2);
+    for (int32_t threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        NeighbourIndex index;
+        Searched s = SearchedCloud(77, 13000, 360.0f, index);
+        std::mt19937 rng(77);
+        std::uniform_real_distribution<float> jitter(-1.5f, 1.5f);
+        for (FluidParticle& p : s.particles) p.pos = FluidVec2{p.pos.x + jitter(rng), p.pos.y + jitter(rng)};
+        ExpectRelaxationMatchesOracle(index, s.particles, 2, threads);
+    }
+}
+
+// Slots in rows, as a poured or settled liquid numbers them: each particle's update depends on the one
+// before it, so the regions mostly wait on each other at their edges; the order must still hold.
+TEST(SolverPasses, RelaxationInRowOrderMatchesPlainOracle) {
+    for (int32_t threads : {2, 4, 8}) {
+        SCOPED_TRACE(threads);
+        NeighbourIndex index;
+        const int32_t n = 6000, columns = 100;
+        std::vector<FluidParticle> particles;
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> jitter(-0.4f, 0.4f);
+        for (int32_t i = 0; i < n; ++i)
+            particles.push_back(MakeParticle(i, 2.5f * static_cast<float>(i % columns) + jitter(rng),
+                                             2.5f * static_cast<float>(i / columns) + jitter(rng)));
+        index.Init(n, 8.0f);
+        std::vector<FluidPair> pairs(static_cast<size_t>(ManagerPairCapacity(n)));
+        index.Search(particles.data(), n, pairs.data(), static_cast<int32_t>(pairs.size()), 8.0f);
+        ASSERT_GE(index.Split(threads).count, 2); // the cloud spans enough strips to be split
+        ExpectRelaxationMatchesOracle(index, particles, 2, threads);
+    }
 }
 
 } // namespace

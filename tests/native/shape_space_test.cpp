@@ -49,7 +49,7 @@ const FluidVec2 Square[] = {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}};
 // The space is module state shared with the solver's own tests: leave an empty one behind.
 class SpaceTest : public ::testing::Test {
 protected:
-    void TearDown() override { RecreateChipmunkSpace(); }
+    void TearDown() override { RecreateShapeSpace(); }
 };
 using ShapeSpacePushOut = SpaceTest;
 using ShapeSpaceTriggers = SpaceTest;
@@ -60,9 +60,9 @@ enum class Kind { Circle, Segment, Polygon };
 
 ShapeSpaceShape* AddShape(ShapeSpaceBody* body, Kind kind, bool trigger) {
     switch (kind) {
-    case Kind::Circle: return AddChipmunkCircleShape(body, 2.0f, {0, 0}, trigger);
-    case Kind::Segment: return AddChipmunkSegmentShape(body, {-5, 0}, {5, 0}, 0.5f, trigger);
-    case Kind::Polygon: return AddChipmunkPolyShape(body, Square, 4, {0, 0}, trigger);
+    case Kind::Circle: return AddShapeSpaceCircle(body, 2.0f, {0, 0}, trigger);
+    case Kind::Segment: return AddShapeSpaceSegment(body, {-5, 0}, {5, 0}, 0.5f, trigger);
+    case Kind::Polygon: return AddShapeSpacePolygon(body, Square, 4, {0, 0}, trigger);
     }
     return nullptr;
 }
@@ -104,12 +104,12 @@ const PushCase PushCases[] = {
 TEST_F(ShapeSpacePushOut, SolidShapesTable) {
     for (const PushCase& c : PushCases) {
         SCOPED_TRACE(c.name);
-        RecreateChipmunkSpace();
-        ShapeSpaceBody* body = AddChipmunkBody();
+        RecreateShapeSpace();
+        ShapeSpaceBody* body = AddShapeSpaceBody();
         ASSERT_NE(AddShape(body, c.kind, false), nullptr);
         FluidSimulationPars pars = Pars(8);
         FluidParticle p = Particle(5, c.pos, c.prevPos);
-        ResolveFluidChipmunkCollisions(&p, 1, &pars, 0.0f);
+        ResolveFluidShapeSpaceCollisions(&p, 1, &pars, 0.0f);
         EXPECT_NEAR(p.pos.x, c.expected.x, 1e-5f);
         EXPECT_NEAR(p.pos.y, c.expected.y, 1e-5f);
         EXPECT_EQ(p.freezed, c.frozen ? 1 : 0);
@@ -130,13 +130,13 @@ TEST_F(ShapeSpacePushOut, FollowsBodyPose) {
         {{13, 5}, {13, 5}},      // where the unrotated rectangle would be: free
     };
     for (const Case& c : cases) {
-        RecreateChipmunkSpace();
-        ShapeSpaceBody* body = AddChipmunkBody();
-        ASSERT_NE(AddChipmunkPolyShape(body, rect, 4, {3, 0}, false), nullptr);
-        UpdateChipmunkBodyTransform(body, {10, 5}, 1.5707964f, true);
+        RecreateShapeSpace();
+        ShapeSpaceBody* body = AddShapeSpaceBody();
+        ASSERT_NE(AddShapeSpacePolygon(body, rect, 4, {3, 0}, false), nullptr);
+        UpdateShapeSpaceBodyTransform(body, {10, 5}, 1.5707964f, true);
         FluidSimulationPars pars = Pars(4);
         FluidParticle p = Particle(0, c.pos);
-        ResolveFluidChipmunkCollisions(&p, 1, &pars, 0.0f);
+        ResolveFluidShapeSpaceCollisions(&p, 1, &pars, 0.0f);
         EXPECT_NEAR(p.pos.x, c.expected.x, 1e-5f) << c.pos.x << "," << c.pos.y;
         EXPECT_NEAR(p.pos.y, c.expected.y, 1e-5f) << c.pos.x << "," << c.pos.y;
     }
@@ -144,41 +144,41 @@ TEST_F(ShapeSpacePushOut, FollowsBodyPose) {
 
 // The pose given before a pass is used by that pass, even though the shapes were made at the old pose.
 TEST_F(ShapeSpacePushOut, MovingABodyBetweenPassesMovesItsShapes) {
-    RecreateChipmunkSpace();
-    ShapeSpaceBody* body = AddChipmunkBody();
-    AddChipmunkCircleShape(body, 2.0f, {0, 0}, false);
+    RecreateShapeSpace();
+    ShapeSpaceBody* body = AddShapeSpaceBody();
+    AddShapeSpaceCircle(body, 2.0f, {0, 0}, false);
     FluidSimulationPars pars = Pars(4);
     FluidParticle p = Particle(0, {52.5f, 0});
-    ResolveFluidChipmunkCollisions(&p, 1, &pars, 0.0f);
+    ResolveFluidShapeSpaceCollisions(&p, 1, &pars, 0.0f);
     EXPECT_FLOAT_EQ(p.pos.x, 52.5f);
-    UpdateChipmunkBodyTransform(body, {50, 0}, 0.0f, true);
-    ResolveFluidChipmunkCollisions(&p, 1, &pars, 0.0f);
+    UpdateShapeSpaceBodyTransform(body, {50, 0}, 0.0f, true);
+    ResolveFluidShapeSpaceCollisions(&p, 1, &pars, 0.0f);
     EXPECT_FLOAT_EQ(p.pos.x, 53.0f);
 }
 
 TEST_F(ShapeSpacePushOut, InactiveBodiesAndFrozenParticlesAreLeftAlone) {
     for (Kind kind : {Kind::Circle, Kind::Segment, Kind::Polygon}) {
-        RecreateChipmunkSpace();
-        ShapeSpaceBody* body = AddChipmunkBody();
+        RecreateShapeSpace();
+        ShapeSpaceBody* body = AddShapeSpaceBody();
         AddShape(body, kind, false);
-        ShapeSpaceBody* trigger = AddChipmunkBody();
-        AddChipmunkCircleShape(trigger, 3.0f, {0, 0}, true);
+        ShapeSpaceBody* trigger = AddShapeSpaceBody();
+        AddShapeSpaceCircle(trigger, 3.0f, {0, 0}, true);
         FluidSimulationPars pars = Pars(4);
 
-        UpdateChipmunkBodyTransform(body, {0, 0}, 0.0f, false);
-        UpdateChipmunkBodyTransform(trigger, {0, 0}, 0.0f, 2); // bit 0 clear: inactive
+        UpdateShapeSpaceBodyTransform(body, {0, 0}, 0.0f, false);
+        UpdateShapeSpaceBodyTransform(trigger, {0, 0}, 0.0f, 2); // bit 0 clear: inactive
         FluidParticle live = Particle(0, {1.5f, 0.2f}, {1.5f, 3});
-        ResolveFluidChipmunkCollisions(&live, 1, &pars, 0.0f);
+        ResolveFluidShapeSpaceCollisions(&live, 1, &pars, 0.0f);
         EXPECT_FLOAT_EQ(live.pos.x, 1.5f);
         EXPECT_FLOAT_EQ(live.pos.y, 0.2f);
         EXPECT_TRUE(Contacts(body).empty());
         EXPECT_TRUE(Contacts(trigger).empty());
 
-        UpdateChipmunkBodyTransform(body, {0, 0}, 0.0f, true);
-        UpdateChipmunkBodyTransform(trigger, {0, 0}, 0.0f, 3); // bit 0 set: active
+        UpdateShapeSpaceBodyTransform(body, {0, 0}, 0.0f, true);
+        UpdateShapeSpaceBodyTransform(trigger, {0, 0}, 0.0f, 3); // bit 0 set: active
         FluidParticle frozen = Particle(0, {1.5f, 0.2f}, {1.5f, 3});
         frozen.freezed = 1;
-        ResolveFluidChipmunkCollisions(&frozen, 1, &pars, 0.0f);
+        ResolveFluidShapeSpaceCollisions(&frozen, 1, &pars, 0.0f);
         EXPECT_FLOAT_EQ(frozen.pos.y, 0.2f);
         EXPECT_TRUE(Contacts(body).empty());
         EXPECT_TRUE(Contacts(trigger).empty());
@@ -188,14 +188,14 @@ TEST_F(ShapeSpacePushOut, InactiveBodiesAndFrozenParticlesAreLeftAlone) {
 // Of two solid shapes the nearer surface wins; a particle inside one shape and near another is put out
 // of the one it is inside.
 TEST_F(ShapeSpacePushOut, NearestSolidShapeWins) {
-    RecreateChipmunkSpace();
-    ShapeSpaceBody* left = AddChipmunkBody();
-    ShapeSpaceBody* right = AddChipmunkBody();
-    AddChipmunkCircleShape(left, 1.0f, {-2, 0}, false);
-    AddChipmunkCircleShape(right, 1.0f, {2.2f, 0}, false);
+    RecreateShapeSpace();
+    ShapeSpaceBody* left = AddShapeSpaceBody();
+    ShapeSpaceBody* right = AddShapeSpaceBody();
+    AddShapeSpaceCircle(left, 1.0f, {-2, 0}, false);
+    AddShapeSpaceCircle(right, 1.0f, {2.2f, 0}, false);
     FluidSimulationPars pars = Pars(4);
     FluidParticle p = Particle(0, {0.5f, 0});
-    ResolveFluidChipmunkCollisions(&p, 1, &pars, 0.0f);
+    ResolveFluidShapeSpaceCollisions(&p, 1, &pars, 0.0f);
     EXPECT_NEAR(p.pos.x, 0.2f, 1e-5f); // 1.2 - R from the right circle's surface at x = 1.2
     EXPECT_TRUE(Contacts(left).empty());
     EXPECT_EQ(Contacts(right), std::vector<int32_t>{0});
@@ -217,13 +217,13 @@ TEST_F(ShapeSpaceTriggers, RecordWithoutPushing) {
     const FluidVec2 upper[] = {{-2, -2}, {-2, 2}, {2, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecreateChipmunkSpace();
-        ShapeSpaceBody* body = AddChipmunkBody();
-        AddChipmunkPolyShape(body, lower, 3, {0, 0}, true);
-        AddChipmunkPolyShape(body, upper, 3, {0, 0}, true);
+        RecreateShapeSpace();
+        ShapeSpaceBody* body = AddShapeSpaceBody();
+        AddShapeSpacePolygon(body, lower, 3, {0, 0}, true);
+        AddShapeSpacePolygon(body, upper, 3, {0, 0}, true);
         FluidSimulationPars pars = Pars(8);
         FluidParticle p = Particle(3, c.pos);
-        ResolveFluidChipmunkCollisions(&p, 1, &pars, 0.0f);
+        ResolveFluidShapeSpaceCollisions(&p, 1, &pars, 0.0f);
         EXPECT_FLOAT_EQ(p.pos.x, c.pos.x);
         EXPECT_FLOAT_EQ(p.pos.y, c.pos.y);
         EXPECT_EQ(Contacts(body), std::vector<int32_t>(static_cast<size_t>(c.expected), 3));
@@ -231,12 +231,12 @@ TEST_F(ShapeSpaceTriggers, RecordWithoutPushing) {
 }
 
 TEST_F(ShapeSpaceTriggers, TriggerSegmentsNeverRecord) {
-    RecreateChipmunkSpace();
-    ShapeSpaceBody* body = AddChipmunkBody();
-    AddChipmunkSegmentShape(body, {-5, 0}, {5, 0}, 2.0f, true);
+    RecreateShapeSpace();
+    ShapeSpaceBody* body = AddShapeSpaceBody();
+    AddShapeSpaceSegment(body, {-5, 0}, {5, 0}, 2.0f, true);
     FluidSimulationPars pars = Pars(4);
     FluidParticle p = Particle(0, {0, 0.5f});
-    ResolveFluidChipmunkCollisions(&p, 1, &pars, 0.0f);
+    ResolveFluidShapeSpaceCollisions(&p, 1, &pars, 0.0f);
     EXPECT_EQ(GetCollidedBodyParticles(body, nullptr), 0);
     EXPECT_FLOAT_EQ(p.pos.y, 0.5f);
 }
@@ -244,10 +244,10 @@ TEST_F(ShapeSpaceTriggers, TriggerSegmentsNeverRecord) {
 // One body with a trigger circle and a solid square: a particle's trigger contact comes before its
 // push-out, particles in slot order; the next pass starts from empty lists.
 TEST_F(ShapeSpaceTriggers, OrderAndResetBetweenPasses) {
-    RecreateChipmunkSpace();
-    ShapeSpaceBody* body = AddChipmunkBody();
-    AddChipmunkCircleShape(body, 10.0f, {0, 20}, true);
-    AddChipmunkPolyShape(body, Square, 4, {0, 8}, false); // y 6..10, just below the circle
+    RecreateShapeSpace();
+    ShapeSpaceBody* body = AddShapeSpaceBody();
+    AddShapeSpaceCircle(body, 10.0f, {0, 20}, true);
+    AddShapeSpacePolygon(body, Square, 4, {0, 8}, false); // y 6..10, just below the circle
     FluidSimulationPars pars = Pars(8);
     FluidParticle particles[] = {
         Particle(0, {0, 25}),     // trigger only
@@ -257,11 +257,11 @@ TEST_F(ShapeSpaceTriggers, OrderAndResetBetweenPasses) {
         Particle(4, {2.5f, 4}),   // nothing: below the circle, off the square's corner
         Particle(5, {-2.5f, 7}),  // solid only: left of the square, far from the circle
     };
-    ResolveFluidChipmunkCollisions(particles, 6, &pars, 0.0f);
+    ResolveFluidShapeSpaceCollisions(particles, 6, &pars, 0.0f);
     EXPECT_EQ(Contacts(body), (std::vector<int32_t>{0, 2, 2, 5}));
 
     for (FluidParticle& p : particles) p.pos = p.prevPos = {-300, -300};
-    ResolveFluidChipmunkCollisions(particles, 6, &pars, 0.0f);
+    ResolveFluidShapeSpaceCollisions(particles, 6, &pars, 0.0f);
     EXPECT_TRUE(Contacts(body).empty());
 }
 
@@ -274,14 +274,14 @@ TEST_F(ShapeSpaceTriggers, ListsStopAtCapacity) {
         int32_t particles, capacity, expected;
     } cases[] = {{5, 3, 3}, {300, 1000, 600}, {300, 300, 300}};
     for (const Case& c : cases) {
-        RecreateChipmunkSpace();
-        ShapeSpaceBody* body = AddChipmunkBody();
-        AddChipmunkPolyShape(body, lower, 3, {0, 0}, true);
-        AddChipmunkPolyShape(body, upper, 3, {0, 0}, true);
+        RecreateShapeSpace();
+        ShapeSpaceBody* body = AddShapeSpaceBody();
+        AddShapeSpacePolygon(body, lower, 3, {0, 0}, true);
+        AddShapeSpacePolygon(body, upper, 3, {0, 0}, true);
         std::vector<FluidParticle> particles;
         for (int32_t i = 0; i < c.particles; ++i) particles.push_back(Particle(i, {0.5f, 0.0f}));
         FluidSimulationPars pars = Pars(c.capacity);
-        ResolveFluidChipmunkCollisions(particles.data(), c.particles, &pars, 0.0f);
+        ResolveFluidShapeSpaceCollisions(particles.data(), c.particles, &pars, 0.0f);
         std::vector<int32_t> buffer(static_cast<size_t>(c.capacity) + 1, -1);
         EXPECT_EQ(GetCollidedBodyParticles(body, buffer.data()), c.expected);
         EXPECT_EQ(buffer[static_cast<size_t>(c.expected)], -1); // nothing written past the count
@@ -291,40 +291,40 @@ TEST_F(ShapeSpaceTriggers, ListsStopAtCapacity) {
 }
 
 TEST_F(ShapeSpaceHandles, StaleOrNullHandlesAreRefused) {
-    RecreateChipmunkSpace();
-    ShapeSpaceBody* old = AddChipmunkBody();
-    AddChipmunkCircleShape(old, 2.0f, {0, 0}, true);
-    RecreateChipmunkSpace();
+    RecreateShapeSpace();
+    ShapeSpaceBody* old = AddShapeSpaceBody();
+    AddShapeSpaceCircle(old, 2.0f, {0, 0}, true);
+    RecreateShapeSpace();
     int32_t pid = -1;
     EXPECT_EQ(GetCollidedBodyParticles(old, &pid), 0);
-    UpdateChipmunkBodyTransform(old, {1, 1}, 0.0f, true);
-    EXPECT_EQ(AddChipmunkCircleShape(old, 1.0f, {0, 0}, false), nullptr);
-    EXPECT_EQ(AddChipmunkSegmentShape(nullptr, {0, 0}, {1, 0}, 1.0f, false), nullptr);
-    ShapeSpaceBody* body = AddChipmunkBody();
+    UpdateShapeSpaceBodyTransform(old, {1, 1}, 0.0f, true);
+    EXPECT_EQ(AddShapeSpaceCircle(old, 1.0f, {0, 0}, false), nullptr);
+    EXPECT_EQ(AddShapeSpaceSegment(nullptr, {0, 0}, {1, 0}, 1.0f, false), nullptr);
+    ShapeSpaceBody* body = AddShapeSpaceBody();
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(AddChipmunkPolyShape(body, Square, 0, {0, 0}, false), nullptr);
+    EXPECT_EQ(AddShapeSpacePolygon(body, Square, 0, {0, 0}, false), nullptr);
     EXPECT_EQ(GetCollidedBodyParticles(nullptr, nullptr), 0);
     EXPECT_EQ(pid, -1);
 }
 
 // The caller's vertex buffer may be reused right after the call.
 TEST_F(ShapeSpaceHandles, VerticesAreCopied) {
-    RecreateChipmunkSpace();
-    ShapeSpaceBody* body = AddChipmunkBody();
+    RecreateShapeSpace();
+    ShapeSpaceBody* body = AddShapeSpaceBody();
     FluidVec2 verts[] = {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}};
-    AddChipmunkPolyShape(body, verts, 4, {0, 0}, false);
+    AddShapeSpacePolygon(body, verts, 4, {0, 0}, false);
     for (FluidVec2& v : verts) v = {1000, 1000};
     FluidSimulationPars pars = Pars(4);
     FluidParticle p = Particle(0, {2.5f, 0});
-    ResolveFluidChipmunkCollisions(&p, 1, &pars, 0.0f);
+    ResolveFluidShapeSpaceCollisions(&p, 1, &pars, 0.0f);
     EXPECT_FLOAT_EQ(p.pos.x, 3.0f);
 }
 
 // The module's own frame step resolves shape contacts in each half step.
 TEST_F(ShapeSpaceSolver, FullStepRunsTheShapePass) {
-    RecreateChipmunkSpace();
-    ShapeSpaceBody* body = AddChipmunkBody();
-    AddChipmunkCircleShape(body, 2.0f, {0, 0}, false);
+    RecreateShapeSpace();
+    ShapeSpaceBody* body = AddShapeSpaceBody();
+    AddShapeSpaceCircle(body, 2.0f, {0, 0}, false);
     FluidSimulationPars pars = Pars(1);
     pars.velocityLimit = 100.0f;
     FluidInit(1, &pars);
@@ -426,7 +426,7 @@ void ExpectSameAsReference(ReferencePass& reference, const std::vector<ShapeSpac
                            std::vector<FluidParticle>& particles, const FluidSimulationPars& pars) {
     std::vector<FluidParticle> expected = particles;
     FluidSimulationPars p = pars;
-    ResolveFluidChipmunkCollisions(particles.data(), static_cast<int32_t>(particles.size()), &p, 0.0f);
+    ResolveFluidShapeSpaceCollisions(particles.data(), static_cast<int32_t>(particles.size()), &p, 0.0f);
     reference.Resolve(expected, pars);
     size_t moved = 0;
     for (size_t i = 0; i < particles.size(); ++i) {
@@ -449,14 +449,14 @@ FluidVec2 Jitter(std::mt19937& rng, FluidVec2 p, float by) {
 // and tilted ledges, each a body with its quad split into two triangles; a few trigger items; a pool of
 // particles resting on the floor, some pushed into the walls.
 TEST_F(ShapeSpacePushOut, LevelSceneMatchesThePlainPass) {
-    RecreateChipmunkSpace();
+    RecreateShapeSpace();
     ReferencePass reference;
     std::vector<ShapeSpaceBody*> bodies;
     const auto quad = [&](FluidVec2 a, FluidVec2 b, FluidVec2 c, FluidVec2 d, bool trigger) {
-        bodies.push_back(AddChipmunkBody());
+        bodies.push_back(AddShapeSpaceBody());
         const FluidVec2 t1[] = {a, b, c}, t2[] = {a, c, d};
-        reference.Add(AddChipmunkPolyShape(bodies.back(), t1, 3, {0, 0}, trigger), trigger);
-        reference.Add(AddChipmunkPolyShape(bodies.back(), t2, 3, {0, 0}, trigger), trigger);
+        reference.Add(AddShapeSpacePolygon(bodies.back(), t1, 3, {0, 0}, trigger), trigger);
+        reference.Add(AddShapeSpacePolygon(bodies.back(), t2, 3, {0, 0}, trigger), trigger);
     };
     constexpr float left = -150, right = 150, floor = -270, thick = 10;
     for (int32_t i = 0; i < 8; ++i) {
@@ -474,8 +474,8 @@ TEST_F(ShapeSpacePushOut, LevelSceneMatchesThePlainPass) {
              {x + 30, y - 10 * side}, false);
     }
     quad({-20, -250}, {-20, -240}, {-10, -240}, {-10, -250}, true); // a key in the pool
-    bodies.push_back(AddChipmunkBody());
-    reference.Add(AddChipmunkCircleShape(bodies.back(), 6.0f, {60, -255}, true), true);
+    bodies.push_back(AddShapeSpaceBody());
+    reference.Add(AddShapeSpaceCircle(bodies.back(), 6.0f, {60, -255}, true), true);
 
     std::mt19937 rng(5);
     std::vector<FluidParticle> particles;
@@ -491,26 +491,30 @@ TEST_F(ShapeSpacePushOut, LevelSceneMatchesThePlainPass) {
 
 // Overlapping circles, capsules and polygons (some concave) of many bodies, solids and triggers mixed,
 // bodies moved, turned and switched off between passes, and the radius changed, down to one below the
-// contact epsilon's square root.
+// contact epsilon's square root. With several threads, ranges of particles are pushed side by side and
+// their contacts recorded range after range: the same particles and the same lists.
 TEST_F(ShapeSpacePushOut, RandomScenesMatchThePlainPass) {
-    for (uint32_t seed = 1; seed <= 4; ++seed) {
-        SCOPED_TRACE(seed);
-        RecreateChipmunkSpace();
+    for (uint32_t run = 0; run < 8; ++run) {
+        const uint32_t seed = 1 + run % 4;
+        const int32_t threads = run < 4 ? 1 : 4;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", threads " << threads);
+        FluidSetThreadCount(threads);
+        RecreateShapeSpace();
         ReferencePass reference;
         std::vector<ShapeSpaceBody*> bodies;
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> u(0.0f, 1.0f);
         for (int32_t b = 0; b < 30; ++b) {
-            bodies.push_back(AddChipmunkBody());
+            bodies.push_back(AddShapeSpaceBody());
             for (int32_t k = 0; k < 3; ++k) {
                 const bool trigger = u(rng) < 0.3f;
                 const FluidVec2 c{100 * u(rng), 100 * u(rng)};
                 const float kind = u(rng);
                 if (kind < 0.3f) {
-                    reference.Add(AddChipmunkCircleShape(bodies.back(), 1 + 10 * u(rng), c, trigger), trigger);
+                    reference.Add(AddShapeSpaceCircle(bodies.back(), 1 + 10 * u(rng), c, trigger), trigger);
                 } else if (kind < 0.5f) {
                     const FluidVec2 e{c.x + 30 * u(rng) - 15, c.y + 30 * u(rng) - 15};
-                    reference.Add(AddChipmunkSegmentShape(bodies.back(), c, e, 3 * u(rng), trigger), trigger);
+                    reference.Add(AddShapeSpaceSegment(bodies.back(), c, e, 3 * u(rng), trigger), trigger);
                 } else {
                     std::vector<FluidVec2> verts(3 + static_cast<size_t>(6 * u(rng)));
                     for (size_t v = 0; v < verts.size(); ++v) {
@@ -518,7 +522,7 @@ TEST_F(ShapeSpacePushOut, RandomScenesMatchThePlainPass) {
                         const float reach = 3 + 15 * u(rng);
                         verts[v] = {reach * std::cos(angle), reach * std::sin(angle)};
                     }
-                    reference.Add(AddChipmunkPolyShape(bodies.back(), verts.data(), static_cast<int32_t>(verts.size()),
+                    reference.Add(AddShapeSpacePolygon(bodies.back(), verts.data(), static_cast<int32_t>(verts.size()),
                                                        c, trigger),
                                   trigger);
                 }
@@ -535,7 +539,7 @@ TEST_F(ShapeSpacePushOut, RandomScenesMatchThePlainPass) {
             ExpectSameAsReference(reference, bodies, particles, pars);
             for (ShapeSpaceBody* body : bodies)
                 if (u(rng) < 0.3f)
-                    UpdateChipmunkBodyTransform(body, {20 * u(rng) - 10, 20 * u(rng) - 10}, 6 * u(rng), u(rng) < 0.8f);
+                    UpdateShapeSpaceBodyTransform(body, {20 * u(rng) - 10, 20 * u(rng) - 10}, 6 * u(rng), u(rng) < 0.8f);
             for (FluidParticle& p : particles) {
                 p.prevPos = p.pos;
                 p.pos = Jitter(rng, p.pos, 1.0f);
@@ -543,6 +547,7 @@ TEST_F(ShapeSpacePushOut, RandomScenesMatchThePlainPass) {
             }
         }
     }
+    FluidSetThreadCount(1);
 }
 
 // Shapes spanning many cells, cell borders and far-away boxes: the index must report exactly the shapes

@@ -27,6 +27,10 @@ int main(void) {
         particles[i].index = (uint16_t)i;
     }
     RegisterDebugCallback(NULL);
+    if (FluidSetThreadCount(2) != 2) {
+        fprintf(stderr, "c_client: the solver did not take 2 threads\n");
+        return 1;
+    }
     FluidInit(Count, &pars);
     const int32_t found = FluidUpdateNeighbours(particles, Count, pairs, Count * (Count + 1) / 2, &pars);
     FluidStepBeforeCollisions(particles, Count, &pars, NULL, 0, 0.075f);
