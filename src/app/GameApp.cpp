@@ -97,12 +97,29 @@ int PlayOneLevel(const CommandLine& cl) {
     return 0;
 }
 
+// A screen, a gallery, the sandbox and the skin previews play made-up runs: they must not change the
+// player's progress, so they take no lock and keep whatever they save in a scratch folder of their own.
+// Where F12 screenshots go: the player's folder, even in a made-up run.
+std::string g_screenshotFolder;
+
+bool MadeUpRun(const CommandLine& cl) { return !cl.screen.empty() || cl.uiGallery || cl.sandbox || !cl.skinPreviews.empty(); }
+
 bool PrepareFolders(const CommandLine& cl) {
     if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
         Log::Error("cannot use the data folder {}", cl.dataDir);
         return false;
     }
+    std::string lockError;
+    if (!MadeUpRun(cl) && !DataFolder::Lock(&lockError)) {
+        std::fprintf(stderr, "pourline: %s\n", lockError.c_str());
+        return false;
+    }
     Log::OpenFile(DataFolder::Path() + "pourline.log");
+    g_screenshotFolder = DataFolder::Path();
+    if (MadeUpRun(cl) && !DataFolder::UseScratch()) {
+        Log::Error("cannot make a scratch data folder for this made-up run");
+        return false;
+    }
     std::string error;
     if (!Assets::Locate(cl.assetsDir, &error)) {
         Log::Error("{}", error);
@@ -110,6 +127,11 @@ bool PrepareFolders(const CommandLine& cl) {
     }
     if (!Settings::Load(Assets::Path("settings.json"), &error)) {
         Log::Error("settings: {}", error);
+        return false;
+    }
+    // Only a level of the levels folder: not a path out of it, not the main scene or a screen.
+    if (!cl.level.empty() && !LevelRun::HasLevelFile(cl.level)) {
+        Log::Error("--level {}: no level file {}", cl.level, Assets::Path("levels/" + cl.level + ".json"));
         return false;
     }
     return true;
@@ -202,6 +224,9 @@ int GameApp::Run(const CommandLine& cl) {
         }
         ScreenGallery::screen = cl.screen;
     }
+    const struct ScratchRemover {
+        ~ScratchRemover() { DataFolder::RemoveScratch(); }
+    } scratchRemover;
     if (!PrepareFolders(cl)) return 1;
     if (const nlohmann::json* unlocked = Settings::Find("game/UnlockedBuild"); unlocked && unlocked->is_boolean())
         Game::UnlockedBuild = unlocked->get<bool>();
@@ -251,7 +276,7 @@ int GameApp::Run(const CommandLine& cl) {
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(KeyCode::F12))
-                Screenshot::Request(DataFolder::Path() + "screenshot-" + std::to_string(Time::frameCount) + ".png");
+                Screenshot::Request(g_screenshotFolder + "screenshot-" + std::to_string(Time::frameCount) + ".png");
         });
     }
 

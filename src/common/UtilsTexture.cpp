@@ -6,7 +6,7 @@
 
 std::shared_ptr<Texture2D> Utils::LoadTexture(const std::string& path) {
     std::string contents;
-    if (!Files::Exists(path) || !Files::ReadAll(path, contents)) return nullptr;
+    if (!Files::Exists(path) || !Files::ReadAll(path, contents, nullptr, Files::kMaxPictureBytes)) return nullptr;
     const std::vector<uint8_t> bytes(contents.begin(), contents.end());
     auto texture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGB24, false);
     if (!texture->LoadImage(bytes)) {

@@ -17,7 +17,7 @@ int LevelSolution::lastInputFrame() const {
 
 bool LevelSolution::Load(const std::string& path, LevelSolution& out, std::string& error) {
     std::string text;
-    if (!Files::ReadAll(path, text, &error)) return false;
+    if (!Files::ReadAll(path, text, &error, Files::kMaxReplayBytes)) return false;
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     auto fail = [&](const std::string& field, const std::string& what) {
         error = path + ": " + field + ": " + what;

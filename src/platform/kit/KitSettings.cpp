@@ -22,7 +22,7 @@ void FromEnvironment(const char* name, std::string& out) {
 KitSettings KitSettings::Load(const std::string& path) {
     KitSettings s;
     std::string text, error;
-    if (Files::ReadAll(path, text, &error)) {
+    if (Files::ReadAll(path, text, &error, Files::kMaxSettingsBytes)) {
         nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
         if (doc.is_object()) {
             Take(doc, "app_key", s.appKey, path);

@@ -10,7 +10,7 @@ namespace {
 /// The document's "game_settings" object; an empty object (and a log line) when the file is unusable.
 nlohmann::json ReadGameSettings(const std::string& path) {
     std::string text, error;
-    if (!Files::ReadAll(path, text, &error)) {
+    if (!Files::ReadAll(path, text, &error, Files::kMaxSettingsBytes)) {
         Log::Warning("kit: {}", error);
         return nlohmann::json::object();
     }
@@ -38,7 +38,7 @@ void LocalKit::Start(const KitConfig& config) {
         for (const auto& member : local.items()) _gameSettings[member.key()] = member.value();
     }
     std::string text, error;
-    if (Files::ReadAll(_paths.localisation, text, &error)) {
+    if (Files::ReadAll(_paths.localisation, text, &error, Files::kMaxSettingsBytes)) {
         _texts = nlohmann::json::parse(text, nullptr, false);
         if (!_texts.is_object()) {
             Log::Warning("kit: {} is not a JSON object; texts fall back to their keys", _paths.localisation);

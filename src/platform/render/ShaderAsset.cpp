@@ -1,10 +1,10 @@
 #include "platform/render/ShaderAsset.h"
 #include <epoxy/gl.h>
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include "platform/render/ShaderIncludes.h"
 #include "platform/system/Assets.h"
+#include "platform/system/Files.h"
 
 namespace {
 std::string InfoLog(GLuint object, bool program) {
@@ -21,14 +21,11 @@ std::string InfoLog(GLuint object, bool program) {
 
 bool ShaderAsset::Read(const char* kind, const std::string& name, const char* extension, std::string& path, std::string& text) {
     path = Assets::Path("shaders/" + name + extension);
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        Log::Error("{} {}: cannot read {}", kind, name, path);
+    std::string error;
+    if (!Files::ReadAll(path, text, &error, Files::kMaxShaderBytes)) {
+        Log::Error("{} {}: cannot read {}", kind, name, error);
         return false;
     }
-    std::stringstream in;
-    in << f.rdbuf();
-    text = in.str();
     return true;
 }
 

@@ -132,7 +132,7 @@ bool SceneLoader::LoadJson(const nlohmann::json& doc, const std::string& file, S
 
 bool SceneLoader::LoadFile(const std::string& path, Scene& scene, std::string* error) {
     std::string text;
-    if (!Files::ReadAll(path, text, error)) return false;
+    if (!Files::ReadAll(path, text, error, Files::kMaxSceneBytes)) return false;
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
