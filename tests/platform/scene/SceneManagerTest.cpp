@@ -192,3 +192,25 @@ TEST_F(SceneManagerTest, AFailedLoadIsReportedAndTheGameKeepsRunning) {
     EXPECT_NE(op.error().find("no_such_level"), std::string::npos);
     EXPECT_EQ(SceneManager::sceneCount(), 1);
 }
+
+TEST_F(SceneManagerTest, DestroyingObjectsKeepsTheOthersInCreationOrder) {
+    Scene* scene = SceneManager::CreateScene("many");
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 40; ++i) made.push_back(GameObject::Create("o" + std::to_string(i), scene));
+    for (int i = 0; i < 10; ++i) made[(size_t)i * 3 + 1]->transform()->SetParent(made[(size_t)i * 3]->transform(), false);
+    // Roots first, last, from the middle: each leaves its children's order and everyone else's alone.
+    for (int i : {0, 39, 20, 21, 5, 6, 8}) {
+        SceneWorld::DestroyNow(made[(size_t)i]);
+        made[(size_t)i] = nullptr;
+        if (i % 3 == 0 && i < 30) made[(size_t)i + 1] = nullptr;  // went with its parent
+    }
+    std::vector<GameObject*> left;
+    for (GameObject* o : made)
+        if (o) left.push_back(o);
+    std::vector<GameObject*> held;
+    for (auto& o : scene->objects()) held.push_back(o.get());
+    EXPECT_EQ(held, left);
+    GameObject* late = GameObject::Create("late", scene);
+    EXPECT_EQ(scene->objects().back().get(), late);
+    SceneManager::Reset();
+}
