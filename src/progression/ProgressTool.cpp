@@ -128,7 +128,7 @@ int Write(const std::string& path) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         // The library's message names the line and column; its "[json.exception...]" tag says nothing to a user.
         std::string what = e.what();
         size_t tag = what.find("] ");

@@ -19,7 +19,7 @@ nlohmann::json ReadGameSettings(const std::string& path) {
         auto it = doc.find("game_settings");
         if (doc.is_object() && it != doc.end() && it->is_object()) return *it;
         Log::Warning("kit: {}: no \"game_settings\" object", path);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         Log::Warning("kit: {}: {}", path, e.what());
     }
     return nlohmann::json::object();

@@ -136,7 +136,7 @@ bool SceneLoader::LoadFile(const std::string& path, Scene& scene, std::string* e
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         if (error) *error = path + ": " + e.what();
         return false;
     }

@@ -15,7 +15,7 @@ bool Settings::Load(const std::string& path, std::string* error) {
             return false;
         }
         g_root = std::move(doc);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         if (error) *error = path + ": " + e.what();
         return false;
     }

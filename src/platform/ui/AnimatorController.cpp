@@ -12,7 +12,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(path + ": " + e.what());
     }
     auto controller = FromJson(j, path);

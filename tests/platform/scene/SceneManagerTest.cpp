@@ -1,4 +1,5 @@
 #include "../EngineTest.h"
+#include <fstream>
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -213,4 +214,14 @@ TEST_F(SceneManagerTest, DestroyingObjectsKeepsTheOthersInCreationOrder) {
     GameObject* late = GameObject::Create("late", scene);
     EXPECT_EQ(scene->objects().back().get(), late);
     SceneManager::Reset();
+}
+
+TEST_F(SceneManagerTest, ANumberNoFloatHoldsIsAnErrorNamingTheFile) {
+    const std::string path = ::testing::TempDir() + "huge_number.json";
+    std::ofstream(path) << R"({"objects": [{"name": "Tap", "position": [7e7777, 0, 0]}]})";
+    Scene scene("huge");
+    std::string error;
+    EXPECT_FALSE(SceneLoader::LoadFile(path, scene, &error));
+    EXPECT_NE(error.find(path + ": [json.exception.out_of_range.406] number overflow"), std::string::npos) << error;
+    EXPECT_TRUE(scene.objects().empty());
 }
