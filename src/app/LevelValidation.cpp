@@ -12,6 +12,7 @@
 #include "fluid/PointEmitter.h"
 #include "level/Fly.h"
 #include "level/LevelManager.h"
+#include "level/LevelObject.h"
 #include "level/LevelSolution.h"
 #include "platform/runtime/Log.h"
 #include "platform/scene/GameObject.h"
@@ -136,7 +137,13 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     options.level = level;
     options.solution = &solution;
     options.frames = solution.frames;
+    std::vector<std::string> problems;
+    options.atEnd = [&] {
+        for (LevelObject* root : GameObject::FindObjectsOfType<LevelObject>(true))
+            problems.insert(problems.end(), root->problems().begin(), root->problems().end());
+    };
     const LevelRun::Result solved = LevelRun::Run(options);
+    options.atEnd = nullptr;
     if (!solved.loaded) {
         line.text = fmt::format("{:<14} FAIL  does not load: {}", level, solved.error);
         return line;
@@ -146,7 +153,7 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     line.twoRunsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const bool checksStraight = ChecksStraightStrokes(level);
     const std::string trivial = checksStraight ? StraightStrokeThatWins(level, solution) : std::string();
-    line.ok = solved.completed && !idle.completed && trivial.empty();
+    line.ok = solved.completed && !idle.completed && trivial.empty() && problems.empty();
     const std::string straight = !checksStraight   ? std::string()
                                  : trivial.empty() ? std::string("  straight stroke: none wins")
                                                    : "  straight stroke: " + trivial + " (too easy)";
@@ -176,6 +183,7 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
                                              : fmt::format("failed within {} frames", solution.frames),
                             change, idle.completed ? fmt::format("solved at frame {} (too easy)", idle.solvedFrame) : "not solved",
                             straight, solved.itemsCollected, solved.items, solved.particles, milliseconds) + fairness;
+    for (const std::string& p : problems) line.text += "  cannot be won: " + p;
     return line;
 }
 
