@@ -38,6 +38,7 @@
 #include "platform/scene/SceneWorld.h"
 #include "platform/system/Assets.h"
 #include "platform/system/DataFolder.h"
+#include "platform/system/Files.h"
 #include "platform/system/Settings.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/EventSystem.h"
@@ -131,7 +132,10 @@ bool PrepareFolders(const CommandLine& cl) {
     }
     // Only a level of the levels folder: not a path out of it, not the main scene or a screen.
     if (!cl.level.empty() && !LevelRun::HasLevelFile(cl.level)) {
-        Log::Error("--level {}: no level file {}", cl.level, Assets::Path("levels/" + cl.level + ".json"));
+        const std::string file = Assets::Path("levels/" + cl.level + ".json");
+        const bool named = cl.level.find('/') == std::string::npos && Assets::Inside(cl.level);
+        const std::string why = named ? Files::NotARegularFile(file, true) : "not a level name (no / or .. steps)";
+        Log::Error("--level {}: {}", cl.level, why.empty() ? "no level file " + file : why);
         return false;
     }
     return true;
