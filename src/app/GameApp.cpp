@@ -98,11 +98,11 @@ int PlayOneLevel(const CommandLine& cl) {
     return 0;
 }
 
-// A screen, a gallery, the sandbox and the skin previews play made-up runs: they must not change the
-// player's progress, so they take no lock and keep whatever they save in a scratch folder of their own.
 // Where F12 screenshots go: the player's folder, even in a made-up run.
 std::string g_screenshotFolder;
 
+// A screen, a gallery, the sandbox and the skin previews play made-up runs: they must not change the
+// player's progress, so they take no lock and keep whatever they save in a scratch folder of their own.
 bool MadeUpRun(const CommandLine& cl) { return !cl.screen.empty() || cl.uiGallery || cl.sandbox || !cl.skinPreviews.empty(); }
 
 bool PrepareFolders(const CommandLine& cl) {
