@@ -43,6 +43,7 @@
 #include "platform/scene/SceneWorld.h"
 #include "platform/system/Assets.h"
 #include "platform/system/DataFolder.h"
+#include "platform/system/Files.h"
 #include "platform/system/Settings.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/EventSystem.h"
@@ -118,13 +119,38 @@ int PlayOneLevel(const CommandLine& cl) {
     return 0;
 }
 
+// The player's own data folder: the log and F12 screenshots go there, even in a made-up run.
+std::string g_playerFolder;
+
+// A screen, a gallery, the sandbox and the skin previews play made-up runs: they must not change the
+// player's progress, so they take no lock and keep whatever they save in a scratch folder of their own.
+bool MadeUpRun(const CommandLine& cl) { return !cl.screen.empty() || cl.uiGallery || cl.sandbox || !cl.skinPreviews.empty(); }
+
+bool PrepareFolders(const CommandLine& cl) {
+    if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
+        Log::Error("cannot use the data folder {}", cl.dataDir);
+        return false;
+    }
+    std::string lockError;
+    if (!MadeUpRun(cl) && !DataFolder::Lock(&lockError)) {
+        std::fprintf(stderr, "pourline: %s\n", lockError.c_str());
+        return false;
+    }
+    g_playerFolder = DataFolder::Path();
+    if (MadeUpRun(cl) && !DataFolder::UseScratch()) {
+        Log::Error("cannot make a scratch data folder for this made-up run");
+        return false;
+    }
+    return true;
+}
+
 // The log opens once the window (and its GL context) is up or has failed, so its first line can name the
 // renderer; a failure to start is kept and written after it.
 void OpenLog(const App& app, bool started) {
     const std::string renderer = !started       ? "unavailable"
                                  : app.window() ? app.window()->RendererName()
                                                 : "none (headless, nothing drawn)";
-    Log::OpenFile(DataFolder::Path() + "pourline.log", VersionInfo::OneLine(renderer));
+    Log::OpenFile(g_playerFolder + "pourline.log", VersionInfo::OneLine(renderer));
 }
 
 bool LoadAssets(const CommandLine& cl) {
@@ -136,6 +162,14 @@ bool LoadAssets(const CommandLine& cl) {
     Log::Debug("assets: {}", Assets::Root());
     if (!Settings::Load(Assets::Path("settings.json"), &error)) {
         Log::Error("settings: {}", error);
+        return false;
+    }
+    // Only a level of the levels folder: not a path out of it, not the main scene or a screen.
+    if (!cl.level.empty() && !LevelRun::HasLevelFile(cl.level)) {
+        const std::string file = Assets::Path("levels/" + cl.level + ".json");
+        const bool named = cl.level.find('/') == std::string::npos && Assets::Inside(cl.level);
+        const std::string why = named ? Files::NotARegularFile(file, true) : "not a level name (no / or .. steps)";
+        Log::Error("--level {}: {}", cl.level, why.empty() ? "no level file " + file : why);
         return false;
     }
     return true;
@@ -221,10 +255,10 @@ int GameApp::Run(const CommandLine& cl) {
         }
         ScreenGallery::screen = cl.screen;
     }
-    if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
-        Log::Error("cannot use the data folder {}", cl.dataDir);
-        return 1;
-    }
+    const struct ScratchRemover {
+        ~ScratchRemover() { DataFolder::RemoveScratch(); }
+    } scratchRemover;
+    if (!PrepareFolders(cl)) return 1;
     const bool previews = !cl.skinPreviews.empty();
     AppOptions options;
     options.headless = cl.headless || previews;
@@ -283,7 +317,7 @@ int GameApp::Run(const CommandLine& cl) {
     if (app.window() && !cl.headless) {
         app.AddHook(FramePhase::Input, [] {
             if (Input::GetKeyDown(KeyCode::F12))
-                Screenshot::Request(DataFolder::Path() + "screenshot-" + std::to_string(Time::frameCount) + ".png");
+                Screenshot::Request(g_playerFolder + "screenshot-" + std::to_string(Time::frameCount) + ".png");
         });
     }
 

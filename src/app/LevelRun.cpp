@@ -41,7 +41,10 @@ struct Fnv {
 };
 } // namespace
 
-bool LevelRun::HasLevelFile(const std::string& name) { return Files::Exists(Assets::Path("levels/" + name + ".json")); }
+bool LevelRun::HasLevelFile(const std::string& name) {
+    return name.find('/') == std::string::npos && Assets::Inside(name) &&
+           Files::NotARegularFile(Assets::Path("levels/" + name + ".json")).empty();
+}
 
 uint64_t LevelRun::StateHash() {
     Fnv fnv;

@@ -20,6 +20,7 @@
 #include "fluid/PointEmitter.h"
 #include "level/Fly.h"
 #include "level/LevelManager.h"
+#include "level/LevelObject.h"
 #include "level/LevelSolution.h"
 #include "platform/runtime/Log.h"
 #include "platform/scene/GameObject.h"
@@ -179,7 +180,13 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
         line.text = fmt::format("{:<14} FAIL  {} error(s) while playing, the first: {}", level, r.errors, r.firstError);
         return true;
     };
+    std::vector<std::string> problems;
+    options.atEnd = [&] {
+        for (LevelObject* root : GameObject::FindObjectsOfType<LevelObject>(true))
+            problems.insert(problems.end(), root->problems().begin(), root->problems().end());
+    };
     const LevelRun::Result solved = LevelRun::Run(options);
+    options.atEnd = nullptr;
     if (!solved.loaded) {
         line.text = fmt::format("{:<14} FAIL  does not load: {}", level, solved.error);
         return line;
@@ -197,7 +204,8 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     const std::string trivial = checksStraight ? StraightStrokeThatWins(level, solution) : std::string();
     const std::vector<std::string> hidden = UnderTheInterface(level, solution);
     // Reported, not yet failed: every shipped level's taps still sit in the title's band.
-    line.ok = solved.completed && !idle.completed && idle.unmarkedItemsCollected.empty() && trivial.empty();
+    line.ok = solved.completed && !idle.completed && idle.unmarkedItemsCollected.empty() && trivial.empty() &&
+              problems.empty();
     const std::string straight = !checksStraight   ? std::string()
                                  : trivial.empty() ? std::string("  straight stroke: none wins")
                                                    : "  straight stroke: " + trivial + " (too easy)";
@@ -227,6 +235,7 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
                                              : fmt::format("failed within {} frames", solution.frames),
                             change, DescribeWaiting(idle),
                             straight, solved.itemsCollected, solved.items, solved.particles, milliseconds) + fairness;
+    for (const std::string& p : problems) line.text += "  cannot be won: " + p;
     for (const std::string& overlap : hidden) line.text += "  under the interface (move it): " + overlap;
     return line;
 }

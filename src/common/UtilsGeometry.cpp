@@ -124,8 +124,15 @@ const std::vector<Vec2>& Utils::ReducePoints(const std::vector<Vec2>& polyPoints
     if (n <= 3) return polyPoints;
     reduced.clear();
     reduced.push_back(polyPoints[0]);
+    // The bend at a point is judged against the first point at least minDist beyond it: against its
+    // immediate neighbour, every point of a finely drawn curve looks straight and the whole outline
+    // would vanish. Where points are minDist apart or more (every shipped outline) that is the neighbour.
+    size_t ahead = 1;
     for (size_t k = 1; k < n; ++k) {
-        const Vec2 last = reduced.back(), p = polyPoints[k], next = polyPoints[(k + 1) % n];
+        const Vec2 last = reduced.back(), p = polyPoints[k];
+        ahead = std::max(ahead, k + 1);
+        while (ahead < k + n && distance(p, polyPoints[ahead % n]) < minDist) ++ahead;
+        const Vec2 next = polyPoints[ahead % n];
         if (distance(last, p) >= minDist && std::fabs(SignedAngle(p - last, next - last)) >= minAngle)
             reduced.push_back(p);
     }

@@ -64,6 +64,9 @@ void DrawCollider::StartDrawPath(Vec3 pos, Vec3 outlinePos) {
 void DrawCollider::DrawPath(Vec3 pos, Vec3 outlinePos) {
     // A drag arriving with no stroke started has nothing to move.
     if (_path.size() < 2) return;
+    // The ink runs out: past the longest stroke a finger draws, a replay's zig-zag of thousands of points
+    // would make every collision query walk them all.
+    if (_path.size() >= kMaxPoints) return;
     const size_t last = _path.size() - 1;
     _path[last] = pos;
     _outlinePath[last] = outlinePos;

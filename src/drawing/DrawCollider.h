@@ -19,6 +19,9 @@ class DrawCollider : public ComponentOf<DrawCollider> {
 public:
     /// World units between consecutive fixed points.
     float segmentLength = 10;
+    /// Points a stroke holds at most, the moving one included: at the game's 6 units a step that is ten
+    /// screen heights of line (shipped solutions use under 50).
+    static constexpr size_t kMaxPoints = 512;
     /// z given to the stroke's and the outline's points.
     float z = -1;
     float outlineZ = -1;

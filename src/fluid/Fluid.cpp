@@ -60,6 +60,7 @@ void Fluid::Awake() {
     particlesCount = 0;
     springsCount = 0;
     pairsCount = 0;
+    _noFrozenBelow = 0;
     FluidPlugin::FluidInit(capacity, &_pars);
     // The thread count changes only how fast a frame is computed, never what it computes.
     const int threads = FluidPlugin::FluidSetThreadCount(settings.solverThreads);
@@ -89,6 +90,8 @@ void Fluid::Step(float fluidDt) {
         CollisionPass(mask, fluidDt);
         FluidPlugin::FluidStepAfterCollisions(particles.data(), particlesCount, &_pars, halfDt, groundRotation);
     }
+    // The native passes freeze particles behind our back.
+    _noFrozenBelow = 0;
     FreezeOutsideScreen();
 }
 
@@ -153,13 +156,17 @@ void Fluid::ReadFields(FieldReader& f) {
 int Fluid::AddParticle(Vec2 pos, Vec2 velocity, uint16_t colorID, bool emitFrozenParticles) {
     if (particlesCount >= static_cast<int>(particles.size())) {
         if (!emitFrozenParticles) return -1;
-        for (int i = 0; i < particlesCount; ++i) {
+        // Taps at a high rate ask again and again once the liquid is full: each slot is looked at once
+        // until something may freeze again, and the lowest frozen slot is still the one reused.
+        for (int i = _noFrozenBelow; i < particlesCount; ++i) {
             if (particles[i].freezed > 0) {
                 MoveParticleTo(i, pos, velocity);
                 UnfreezeParticle(i);
+                _noFrozenBelow = i + 1;
                 return i;
             }
         }
+        _noFrozenBelow = particlesCount;
         return -1;
     }
     const int n = particlesCount;
@@ -176,6 +183,7 @@ int Fluid::AddParticle(Vec2 pos, Vec2 velocity, uint16_t colorID, bool emitFroze
 float Fluid::FreezeParticle(int idx) {
     assert(idx >= 0 && idx < particlesCount);
     if (particles[idx].freezed == 0) particles[idx].freezed = 1;
+    _noFrozenBelow = std::min(_noFrozenBelow, idx);
     return 0;
 }
 
@@ -217,6 +225,7 @@ void Fluid::EmitFreezedParticles(int maxCount, Vec2 center, float radius, Vec2 v
 
 void Fluid::RemoveAllParticles() {
     particlesCount = 0;
+    _noFrozenBelow = 0;
     springsCount = 0;
 }
 

@@ -113,4 +113,6 @@ private:
     FluidSimulationPars _pars{};
     std::array<Collider2D*, kMaxHitsPerParticle> _hits{};
     std::vector<int32_t> _pids;  // capacity entries once GetCollidedParticles has been used
+    // No used slot below this index is frozen: where the search for a frozen slot to reuse starts.
+    int _noFrozenBelow = 0;
 };

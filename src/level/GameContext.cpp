@@ -18,7 +18,7 @@ void GameContext::Reset() {
     SkinsManager::ResetInstance();
     UserProgress::ResetInstance();
     IFluidController::SetInstance(nullptr);
-    FluidPlugin::RecreateChipmunkSpace();
+    FluidPlugin::RecreateShapeSpace();
     FluidPlugin::FluidResetGround();
     Game::StartLevel.clear();
     Game::EditorMode = false;

@@ -18,6 +18,7 @@ void GroundPicture::ReadFields(FieldReader& f) {
     f.Read("picture", picture);
     f.Read("pixels", pixels);
     if (picture.empty()) f.Fail("picture", "expected the path of a picture (\"art/ground_hill\")");
+    if (!Assets::Inside(picture)) f.Fail("picture", Assets::Outside(picture));
     if (pixels < 16 || pixels > 4096) f.Fail("pixels", "expected 16 to 4096");
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 #include "platform/runtime/MathTypes.h"
 #include "platform/scene/Component.h"
 
@@ -14,4 +16,9 @@ public:
     void Awake() override;
     void Start() override;
     void ReadFields(FieldReader& f) override;
+    /// Why the level cannot be won, as found when it started; empty for a playable level.
+    const std::vector<std::string>& problems() const { return _problems; }
+
+private:
+    std::vector<std::string> _problems;
 };

@@ -13,7 +13,7 @@ std::string LevelSolution::PathFor(const std::string& level) { return Assets::Pa
 
 bool LevelSolution::Load(const std::string& path, LevelSolution& out, std::string& error) {
     std::string text;
-    if (!Files::ReadAll(path, text, &error)) return false;
+    if (!Files::ReadAll(path, text, &error, Files::kMaxReplayBytes)) return false;
     nlohmann::json doc;
     if (!JsonText::Parse(text, path, doc, &error)) return false;
     auto fail = [&](const std::string& field, const std::string& what) {

@@ -1,4 +1,5 @@
 #include "progression/ChestRewards.h"
+#include <climits>
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
 
@@ -14,7 +15,8 @@ int ChestRewards::CoinsMin(int remoteMin) {
 
 int ChestRewards::DrawCoins(int remoteMin, int remoteMax) {
     int low = CoinsMin(remoteMin);
-    int drawn = Random::Rewards().Range(low, remoteMax + 5);
+    // The remote maximum may be anything up to INT_MAX: the draw's end saturates instead of wrapping.
+    int drawn = Random::Rewards().Range(low, remoteMax > INT_MAX - 5 ? INT_MAX : remoteMax + 5);
     return drawn / 5 * 5;
 }
 

@@ -20,7 +20,7 @@ std::vector<DailyReminders::Reminder> DailyReminders::Pending() const {
     std::vector<Reminder> out;
     if (!Files::Exists(_path)) return out;
     std::string text, error;
-    if (!Files::ReadAll(_path, text, &error)) {
+    if (!Files::ReadAll(_path, text, &error, Files::kMaxProgressBytes)) {
         Log::Warning("{}", error);
         return out;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include "platform/system/Files.h"
 #include "platform/system/NrbfGraph.h"
 #include "progression/ProgressMaps.h"
 
@@ -10,7 +11,7 @@
 class ProgressFile {
 public:
     /// Real stores are a few kilobytes; anything past this is not a progress file and is refused unread.
-    static constexpr size_t kMaxFileSize = 16 * 1024 * 1024;
+    static constexpr size_t kMaxFileSize = Files::kMaxProgressBytes;
 
     /// False with "byte N: reason" when the stream is damaged or is not a progress store.
     static bool Decode(std::string_view bytes, ProgressMaps& out, std::string* error);

@@ -1,11 +1,10 @@
 #include "progression/SkinFile.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <nlohmann/json.hpp>
 #include "platform/render/Shader.h"
 #include "platform/system/Assets.h"
+#include "platform/system/Files.h"
 #include "platform/render/VectorArt.h"
 #include "platform/runtime/Log.h"
 #include "platform/scene/FieldReader.h"
@@ -110,11 +109,9 @@ std::optional<SkinFile::Lists> Fail(const std::string& message, std::string* err
 std::string SkinFile::DefaultPath() { return Assets::Path("skins.json"); }
 
 std::optional<SkinFile::Lists> SkinFile::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(path + ": cannot be read", error);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(path, text.str(), error);
+    std::string text, readError;
+    if (!Files::ReadAll(path, text, &readError, Files::kMaxSettingsBytes)) return Fail(readError, error);
+    return Parse(path, text, error);
 }
 
 std::optional<SkinFile::Lists> SkinFile::Parse(const std::string& file, const std::string& text, std::string* error) {

@@ -17,7 +17,9 @@ std::shared_ptr<Sprite> ArtSprite::Get(const std::string& art, float size) {
     static std::map<std::pair<std::string, float>, std::shared_ptr<Sprite>> loaded;
     auto& slot = loaded[{art, size}];
     if (!slot) {
-        const int pixels = std::max(kMinPixels, (int)std::ceil(size * kPixelsPerUnit));
+        // Past the largest raster a picture is drawn from a coarser one rather than eating gigabytes.
+        const float wanted = std::ceil(std::min(size, kMaxSize) * kPixelsPerUnit);
+        const int pixels = std::clamp((int)wanted, kMinPixels, VectorArt::kMaxPixels);
         slot = VectorArt::LoadArtSprite(art, pixels, size);
     }
     return slot;
@@ -31,8 +33,9 @@ void ArtSprite::Awake() {
 
 void ArtSprite::ReadFields(FieldReader& f) {
     f.Read("art", art);
-    f.Read("size", size, 0.0f, FieldReader::kMaxSize);
+    f.Read("size", size, 0.0f, kMaxSize);
     if (art.empty()) f.Fail("art", "names no picture");
+    if (!Assets::Inside("art/" + art)) f.Fail("art", Assets::Outside(art));
     if (!std::filesystem::is_regular_file(Assets::Path("art/" + art + ".svg")))
         f.Fail("art", "no picture " + Assets::Path("art/" + art + ".svg"));
     if (!(size > 0)) f.Fail("size", "must be positive");

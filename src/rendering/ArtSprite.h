@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include "platform/render/Sprite.h"
+#include "platform/render/VectorArt.h"
 #include "platform/scene/Component.h"
 
 /// Shows one of the game's vector pictures (assets/art/<art>.svg) on its object's SpriteRenderer, added
@@ -23,4 +24,6 @@ public:
     static std::shared_ptr<Sprite> Get(const std::string& art, float size);
     /// Enough for the widest phones: 1080 pixels across the 320 world units of the screen is 3.4.
     static constexpr float kPixelsPerUnit = 4;
+    /// World units of the largest picture: as many pixels as a raster may have (over three screens wide).
+    static constexpr float kMaxSize = VectorArt::kMaxPixels / kPixelsPerUnit;
 };

@@ -52,7 +52,7 @@ std::string SoundTable::DefaultPath() { return Assets::Path("sounds.json"); }
 
 std::optional<SoundTable> SoundTable::Load(const std::string& path, const SoundKnown& known, std::string* error) {
     std::string text, readError;
-    if (!Files::ReadAll(path, text, &readError)) return Fail(readError, error);  // names the file
+    if (!Files::ReadAll(path, text, &readError, Files::kMaxSettingsBytes)) return Fail(readError, error);  // names the file
     return Parse(path, text, known, error);
 }
 

@@ -154,6 +154,22 @@ TEST(UtilsReducePoints, Table) {
     }
 }
 
+TEST(UtilsReducePoints, AFinelyDrawnCircleKeepsItsShape) {
+    // 2000 points 0.13 apart on a circle of radius 40: each looks straight against its neighbour.
+    for (int n : {200, 2000, 20000}) {
+        Poly circle;
+        for (int i = 0; i < n; ++i) {
+            const float a = 6.2831853f * (float)i / (float)n;
+            circle.push_back({40 * std::cos(a), 40 * std::sin(a)});
+        }
+        Poly scratch;
+        const Poly& reduced = Utils::ReducePoints(circle, 1, 0.1f, scratch);
+        EXPECT_GE(reduced.size(), 100u) << n;
+        for (size_t i = 0; i < reduced.size(); ++i)
+            EXPECT_GE(Vec2::Distance(reduced[i], reduced[(i + 1) % reduced.size()]), 0.99f) << n << " at " << i;
+    }
+}
+
 TEST(UtilsReducePoints, SignedAngleFollowsTheEngine) {
     EXPECT_FLOAT_EQ(Utils::SignedAngle({1, 0}, {0, 1}), 90);
     EXPECT_FLOAT_EQ(Utils::SignedAngle({1, 0}, {0, -1}), -90);

@@ -71,6 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{0, 0}, {6, 8}, {12, 25}, {12, 25}}, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DrawColliderTest, AStrokeStopsGrowingWhenItsInkRunsOut) {
+    DrawCollider* line = manager->currentLine();
+    line->StartDrawPath({0, 0, line->z}, {0, 0, line->outlineZ});
+    // A replay's zig-zag: every drag a whole segment from the last.
+    for (int i = 0; i < 3000; ++i) {
+        const Vec2 p{(i % 2) * 50.0f, i * 0.1f};
+        line->DrawPath({p.x, p.y, line->z}, {p.x, p.y, line->outlineZ});
+    }
+    EXPECT_EQ(line->path().size(), DrawCollider::kMaxPoints);
+    EXPECT_EQ(line->outlinePath().size(), DrawCollider::kMaxPoints);
+    EXPECT_EQ((size_t)line->line->positionCount(), DrawCollider::kMaxPoints);
+    line->StopDrawPath();
+    EXPECT_TRUE(line->GetComponent<PolygonCollider2D>());
+}
+
 TEST_F(DrawColliderTest, ReleaseTurnsTheStrokeIntoASolidBodyIncludingTheMovingPoint) {
     DrawCollider* line = manager->currentLine();
     const int defaultLayer = line->gameObject()->layer;

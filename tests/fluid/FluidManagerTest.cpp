@@ -224,6 +224,27 @@ TEST_F(FluidManagerTest, EmitFreezedParticlesTakesFrozenSlotsLowestFirstUpToTheC
     EXPECT_EQ(fluid->particles[5].freezed, 1);
 }
 
+TEST_F(FluidManagerTest, AFullLiquidReusesTheLowestFrozenSlotAndRefusesWhenNoneIs) {
+    Fluid* fluid = MakeFluid(Section(6));
+    AddLoose(fluid, 6);
+    ASSERT_EQ(fluid->particlesCount, 6);
+    EXPECT_EQ(fluid->AddParticle({1, 1}, {0, 0}, 0, true), -1);
+    EXPECT_EQ(fluid->AddParticle({1, 1}, {0, 0}, 0, false), -1);
+    // Slots frozen after a refusal are found, lowest first, however they were frozen.
+    for (int i : {4, 2}) fluid->FreezeParticle(i);
+    EXPECT_EQ(fluid->AddParticle({1, 1}, {0, 0}, 0, true), 2);
+    fluid->FreezeParticle(0);
+    EXPECT_EQ(fluid->AddParticle({1, 1}, {0, 0}, 0, true), 0);
+    EXPECT_EQ(fluid->AddParticle({1, 1}, {0, 0}, 0, true), 4);
+    EXPECT_EQ(fluid->AddParticle({1, 1}, {0, 0}, 0, true), -1);
+    fluid->particles[3].freezed = 1;  // as the native passes freeze, during a step
+    Frames(1);
+    int reused = -1;
+    for (int i = 0; i < fluid->particlesCount && reused < 0; ++i)
+        if (fluid->particles[i].freezed > 0) reused = i;
+    EXPECT_EQ(fluid->AddParticle({1, 1}, {0, 0}, 0, true), reused);
+}
+
 TEST_F(FluidManagerTest, MovesAndRotationsShiftPositionsAsDocumented) {
     Fluid* fluid = MakeFluid(Section(4));
     fluid->AddParticle({10, 0}, {0, 0}, 0, false);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <climits>
 #include <optional>
 #include <string>
 #include "platform/runtime/Random.h"
@@ -13,6 +14,13 @@ TEST(SkinPrices, CoinsSkinPriceRisesWithEveryUnlock) {
     EXPECT_EQ(SkinPrices::CoinsSkinPrice(step, 0), 0);
     EXPECT_EQ(SkinPrices::CoinsSkinPrice(step, 3), 600);
     EXPECT_EQ(SkinPrices::CoinsSkinPrice(step, 4), 800);
+}
+
+TEST(SkinPrices, RemoteValuesAtTheEndsOfIntSaturate) {
+    EXPECT_EQ(SkinPrices::CoinsSkinPrice(INT_MAX, 3), INT_MAX);
+    EXPECT_EQ(SkinPrices::CoinsSkinPrice(INT_MIN, 2), INT_MIN);
+    EXPECT_EQ(SkinPrices::AdvertCooldownLabel(INT_MIN, 0, 0), std::nullopt);
+    EXPECT_TRUE(SkinPrices::AdvertCooldownLabel(INT_MAX, 0, 0).has_value());
 }
 
 TEST(SkinPrices, AdvertCooldownCountsDownThenFrees) {

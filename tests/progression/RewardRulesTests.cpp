@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +68,17 @@ TEST(ChestRewards, ARemoteMinimumBelowFiveIsRaisedAndLoggedOnce) {
     Log::SetQuiet(false);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("chest_coins_min"), std::string::npos);
+}
+
+TEST(ChestRewards, ARemoteMaximumAtIntMaxDrawsWithoutWrapping) {
+    Random::InitState(3);
+    for (int max : {INT_MAX, INT_MAX - 4}) {
+        for (int i = 0; i < 200; ++i) {
+            const int coins = ChestRewards::DrawCoins(10, max);
+            ASSERT_GE(coins, 10);
+            ASSERT_EQ(coins % 5, 0);
+        }
+    }
 }
 
 TEST(ChestRewards, TheRoomAlwaysEndsOnceEveryChestIsOpen) {

@@ -1,16 +1,30 @@
 #include "platform/audio/AudioClip.h"
 #include <vector>
 #include <SDL.h>
+#include <fmt/format.h>
+#include "platform/system/Files.h"
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, int sampleRate, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
         return std::shared_ptr<AudioClip>();
     };
+    std::string bytes, readError;
+    if (!Files::ReadAll(path, bytes, &readError, Files::kMaxSoundBytes)) {
+        if (error) *error = readError;
+        return nullptr;
+    }
     SDL_AudioSpec wavSpec;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wavSpec, &data, &length)) return fail(SDL_GetError());
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), (int)bytes.size()), 1, &wavSpec, &data, &length)) return fail(SDL_GetError());
+    const int bytesPerFrame = (int)(SDL_AUDIO_BITSIZE(wavSpec.format) / 8) * wavSpec.channels;
+    // A few bytes at a very low rate last for hours once resampled: judge the sound by its length in time.
+    const double seconds = bytesPerFrame > 0 && wavSpec.freq > 0 ? (double)(length / bytesPerFrame) / wavSpec.freq : 0;
+    if (seconds > kMaxSeconds) {
+        SDL_FreeWAV(data);
+        return fail(fmt::format("lasts {:.0f} s ({} Hz), more than the {:.0f} s a sound can", seconds, wavSpec.freq, kMaxSeconds));
+    }
     SDL_AudioStream* stream = SDL_NewAudioStream(wavSpec.format, wavSpec.channels, wavSpec.freq, AUDIO_F32SYS, 1, sampleRate);
     if (!stream) {
         SDL_FreeWAV(data);

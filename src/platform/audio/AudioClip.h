@@ -12,7 +12,10 @@ public:
 
     float seconds() const { return sampleRate > 0 ? (float)samples.size() / (float)sampleRate : 0.0f; }
 
+    /// The longest sound a file may hold, in seconds: five minutes of mono floats is 58 MB at 48 kHz.
+    static constexpr double kMaxSeconds = 300;
+
     /// Reads a WAV file (any format SDL reads) and converts it to mono at `sampleRate`; none with a
-    /// message naming the file when it cannot be read.
+    /// message naming the file when it cannot be read or lasts longer than kMaxSeconds.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path, int sampleRate, std::string* error);
 };

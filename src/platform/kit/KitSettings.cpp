@@ -34,7 +34,7 @@ KitSettings KitSettings::Load(const std::string& path) {
     nlohmann::json doc;
     if (!Files::Exists(path)) {
         Log::Warning("kit settings: {} is missing, using defaults", path);
-    } else if (!Files::ReadAll(path, text, &error) || !JsonText::Parse(text, path, doc, &error)) {
+    } else if (!Files::ReadAll(path, text, &error, Files::kMaxSettingsBytes) || !JsonText::Parse(text, path, doc, &error)) {
         Log::Error("kit settings: {}; using defaults", error);
     } else if (!doc.is_object()) {
         Log::Error("kit settings: {} is not a JSON object, using defaults", path);

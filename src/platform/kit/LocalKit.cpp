@@ -13,7 +13,7 @@ namespace {
 nlohmann::json ReadGameSettings(const std::string& path, LogLevel level) {
     std::string text, error;
     nlohmann::json doc;
-    if (Files::ReadAll(path, text, &error) && JsonText::Parse(text, path, doc, &error)) {
+    if (Files::ReadAll(path, text, &error, Files::kMaxSettingsBytes) && JsonText::Parse(text, path, doc, &error)) {
         auto it = doc.find("game_settings");
         if (doc.is_object() && it != doc.end() && it->is_object()) return *it;
         error = path + ": no \"game_settings\" object";

@@ -10,6 +10,9 @@
 /// outline edges, with a warning.
 class PolygonCollider2D : public Collider2DOf<PolygonCollider2D> {
 public:
+    /// Points a scene file may give one collider, all paths together: cutting an outline into triangles
+    /// takes time growing with the square of its points, and a level's walls need a few dozen.
+    static constexpr int kMaxFilePoints = 4096;
     int pathCount() const { return (int)_paths.size(); }
     /// Keeps the first paths; new ones are empty.
     void SetPathCount(int count);

@@ -22,9 +22,7 @@ std::string InfoLog(GLuint object, bool program) {
 bool ShaderAsset::Read(const char* kind, const std::string& name, const char* extension, std::string& path, std::string& text) {
     path = Assets::Path("shaders/" + name + extension);
     std::string error;
-    // Ours are a few kilobytes; a compiler handed megabytes takes minutes to say no.
-    constexpr size_t kMaxBytes = 1u << 20;
-    if (!Files::ReadAll(path, text, &error, kMaxBytes)) {
+    if (!Files::ReadAll(path, text, &error, Files::kMaxShaderBytes)) {
         Log::Error("{} {}: cannot read {}", kind, name, error);
         return false;
     }

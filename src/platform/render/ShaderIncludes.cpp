@@ -1,9 +1,9 @@
 #include "platform/render/ShaderIncludes.h"
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include "platform/system/Assets.h"
+#include "platform/system/Files.h"
 
 namespace {
 // The loaders' own directives: they shape the shader file, so an included file (stage code only) may
@@ -52,8 +52,10 @@ bool ShaderIncludes::SpliceFrom(int from, int line, const std::string& name, std
         for (auto it = cycle; it != _open.end(); ++it) chain += *it + " -> ";
         return fail(includer, line, "include cycle " + chain + path);
     }
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return fail(includer, line, "cannot read included file " + path);
+    std::string whole, readError;
+    if (!Files::ReadAll(path, whole, &readError, Files::kMaxShaderBytes))
+        return fail(includer, line, "cannot read included file " + readError);
+    std::istringstream f(whole);
     auto known = std::find(_sources.begin(), _sources.end(), path);
     const int index = (int)(known - _sources.begin());
     if (known == _sources.end()) _sources.push_back(path);

@@ -101,6 +101,8 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& fileBytes) {
     if (!IsPngOrJpeg(fileBytes) || fileBytes.size() > (size_t)INT32_MAX) return false;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(fileBytes.data(), (int)fileBytes.size(), &w, &h, &channels)) return false;
+    // A few bytes of header can claim a picture of gigabytes: the size is judged before decoding.
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
     TextureFormat format = (channels == 2 || channels == 4) ? TextureFormat::RGBA32 : TextureFormat::RGB24;
     int bpp = BytesPerPixel(format);
     stbi_uc* pixels = stbi_load_from_memory(fileBytes.data(), (int)fileBytes.size(), &w, &h, &channels, bpp);

@@ -37,8 +37,11 @@ public:
     ColorF GetPixelBilinear(float u, float v) const;
     /// New size and format; the pixels become transparent black.
     void Reinitialize(int width, int height, TextureFormat format);
+    /// The widest or tallest picture LoadImage decodes, in pixels (256 MB of RGBA at most).
+    static constexpr int kMaxImageSide = 8192;
     /// Decodes a PNG or JPEG file's bytes, taking the picture's size (RGBA32 when it has alpha, RGB24
-    /// otherwise). False, with the texture unchanged, when the bytes are not such a picture.
+    /// otherwise). False, with the texture unchanged, when the bytes are not such a picture or it is
+    /// larger than kMaxImageSide a side.
     bool LoadImage(const std::vector<uint8_t>& fileBytes);
     /// Marks the pixels changed for the GPU copy.
     void Apply() { ++_version; }

@@ -5,6 +5,7 @@
 #include <librsvg/rsvg.h>
 #include "platform/runtime/Log.h"
 #include "platform/system/Assets.h"
+#include "platform/system/Files.h"
 
 namespace {
 
@@ -24,12 +25,17 @@ bool IntrinsicSize(RsvgHandle* handle, double& w, double& h) {
 } // namespace
 
 std::shared_ptr<Texture2D> VectorArt::LoadTexture(const std::string& path, int pixelSize) {
-    if (pixelSize <= 0) {
-        Log::Error("{}: cannot rasterise at {} pixels", path, pixelSize);
+    if (pixelSize <= 0 || pixelSize > kMaxPixels) {
+        Log::Error("{}: cannot rasterise at {} pixels (1 to {} a side)", path, pixelSize, kMaxPixels);
+        return nullptr;
+    }
+    std::string bytes, readError;
+    if (!Files::ReadAll(path, bytes, &readError, Files::kMaxPictureBytes)) {
+        Log::Error("cannot read the picture {}", readError);
         return nullptr;
     }
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
     if (!handle) {
         Log::Error("{}: cannot read the picture: {}", path, error ? error->message : "unknown error");
         if (error) g_error_free(error);

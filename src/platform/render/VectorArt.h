@@ -8,6 +8,8 @@
 /// Failures return null and log one error line that names the file.
 class VectorArt {
 public:
+    /// The longest side rasterised, in pixels: a phone texture's limit, 64 MB of RGBA at most.
+    static constexpr int kMaxPixels = 4096;
     /// Rasterises the SVG at `path` so that its longer side is `pixelSize` pixels (the shorter follows the
     /// picture's aspect, at least 1 pixel). RGBA32 with straight (not premultiplied) alpha, rows from the
     /// bottom up like every Texture2D; clamped, trilinear, with a mip chain.

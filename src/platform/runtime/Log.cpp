@@ -1,6 +1,11 @@
 #include "platform/runtime/Log.h"
+#include <cstdint>
 #include <cstdio>
 #include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "platform/system/Files.h"
 
 namespace {
 FILE* g_file = nullptr;
@@ -39,8 +44,20 @@ void Log::Write(LogLevel level, const std::string& line) {
 
 bool Log::OpenFile(const std::string& path, const std::string& firstLine) {
     CloseFile();
-    g_file = std::fopen(path.c_str(), "a");
+    // Opening a FIFO left in the log's place would wait for a reader forever; a device is no log either.
+    if (std::string problem = Files::NotARegularFile(path, true); !problem.empty()) {
+        std::fprintf(stderr, "error: cannot open log file %s\n", problem.c_str());
+        return false;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (uint64_t)st.st_size > Files::kMaxLogBytes) {
+        // Kept one run back, so a log never grows past twice the cap.
+        std::rename(path.c_str(), (path + ".old").c_str());
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    g_file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
     if (!g_file) {
+        if (fd >= 0) ::close(fd);
         std::fprintf(stderr, "error: cannot open log file %s\n", path.c_str());
         return false;
     }

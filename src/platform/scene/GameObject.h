@@ -107,6 +107,7 @@ private:
 
     Transform _transform{this};
     Scene* _scene = nullptr;
+    size_t _sceneSlot = 0;  // index in the scene's object list
     bool _activeSelf = true;
     bool _destroyPending = false;
     bool _building = false;  // being copied or loaded: no callbacks yet

@@ -19,7 +19,8 @@ public:
     std::vector<GameObject*> GetRootGameObjects() const;
     /// A new root object; while the scene is being built its callbacks wait for the load to complete.
     GameObject* CreateObject(const std::string& name);
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return _objects; }
+    /// In creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const;
 
 private:
     friend class GameObject;
@@ -31,7 +32,14 @@ private:
     /// Marks the scene loaded and runs Awake / OnEnable on its active objects.
     void Activate();
 
+    /// Closes the gaps Release leaves, keeping the order.
+    void Compact() const;
+
     std::string _name;
     bool _loaded = false;
-    std::vector<std::unique_ptr<GameObject>> _objects;
+    // Released objects leave an empty slot until the next Compact, so that tearing down a scene of a
+    // million objects costs a million steps, not a million squared. Invariant: a held object's
+    // _sceneSlot is its index here.
+    mutable std::vector<std::unique_ptr<GameObject>> _objects;
+    mutable size_t _holes = 0;
 };

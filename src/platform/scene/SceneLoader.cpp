@@ -157,7 +157,7 @@ bool SceneLoader::LoadJson(const nlohmann::json& doc, const std::string& file, S
 
 bool SceneLoader::LoadFile(const std::string& path, Scene& scene, std::string* error) {
     std::string text;
-    if (!Files::ReadAll(path, text, error)) return false;
+    if (!Files::ReadAll(path, text, error, Files::kMaxSceneBytes)) return false;
     nlohmann::json doc;
     if (!JsonText::Parse(text, path, doc, error)) return false;
     return LoadJson(doc, path, scene, error);

@@ -7,6 +7,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneWorld.h"
+#include "platform/system/Assets.h"
 #include "platform/system/Files.h"
 
 namespace {
@@ -41,6 +42,11 @@ bool SceneManager::Build(Scene& scene, std::string* error) {
     if (auto it = g_builders.find(scene.name()); it != g_builders.end()) {
         it->second(scene);
         return true;
+    }
+    // A scene is named, not pathed: "../../outside/evil" must not reach a file beyond the scene folders.
+    if (scene.name().find('/') != std::string::npos || !Assets::Inside(scene.name())) {
+        *error = "\"" + scene.name() + "\" is not a scene name (a name without / or .. steps)";
+        return false;
     }
     for (const std::string& folder : g_folders) {
         std::string path = folder + "/" + scene.name() + ".json";

@@ -21,6 +21,20 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 const std::string& Assets::Root() { return g_root; }
 
+bool Assets::Inside(const std::string& relative) {
+    if (relative.empty() || relative.find('\0') != std::string::npos || relative.find('\\') != std::string::npos)
+        return false;
+    const std::filesystem::path p(relative);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& step : p)
+        if (step == "..") return false;
+    return true;
+}
+
+std::string Assets::Outside(const std::string& relative) {
+    return "\"" + relative + "\" is not a name inside the assets folder (no leading /, no .. steps)";
+}
+
 void Assets::SetRoot(const std::string& dir) {
     g_root = dir;
     if (!g_root.empty() && g_root.back() != '/') g_root += '/';

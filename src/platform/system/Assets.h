@@ -8,6 +8,12 @@ public:
     static const std::string& Root();
     static void SetRoot(const std::string& dir);
     static std::string Path(const std::string& relative) { return Root() + relative; }
+    /// Whether a name a file gives ("ui/star", "screens/fly.anim.json", a level's name) stays inside the
+    /// assets folder: relative, with no ".." step, no empty name and no NUL. Checked before any such name
+    /// is read, so a level cannot make the game read /dev/zero or another player's files.
+    static bool Inside(const std::string& relative);
+    /// The message for a name that is not Inside.
+    static std::string Outside(const std::string& relative);
     /// Chooses the folder: `chosen` when given (it must exist), else the installed copy at
     /// ../share/games/pourline from the program, else "assets" beside the program, else — for the program in
     /// its build folder only — the source tree's assets/ it was built from. False with a message naming

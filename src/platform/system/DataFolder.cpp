@@ -1,10 +1,16 @@
 #include "platform/system/DataFolder.h"
 #include <SDL.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 std::string g_path;
+std::string g_scratch;
+int g_lockFd = -1;
 std::string WithSlash(std::string p) {
     if (!p.empty() && p.back() != '/') p += '/';
     return p;
@@ -32,4 +38,37 @@ bool DataFolder::SetPath(const std::string& dir) {
     if (!std::filesystem::is_directory(dir, ec)) return false;
     g_path = WithSlash(dir);
     return true;
+}
+
+bool DataFolder::Lock(std::string* error) {
+    if (g_lockFd >= 0) return true;
+    const std::string path = Path() + "pourline.lock";
+    // flock belongs to the open file: the system lets go when the process ends, even when it is killed,
+    // so a crash never leaves the folder taken.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        if (busy && error) *error = "the game is already running with the data folder " + Path() + " (close it first, or give another --data-dir)";
+        return !busy;
+    }
+    g_lockFd = fd;
+    return true;
+}
+
+bool DataFolder::UseScratch() {
+    std::error_code ec;
+    const auto dir = std::filesystem::temp_directory_path(ec) / ("pourline-made-up-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir, ec);
+    if (!SetPath(dir.string())) return false;
+    g_scratch = dir.string();
+    return true;
+}
+
+void DataFolder::RemoveScratch() {
+    if (g_scratch.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(g_scratch, ec);
+    g_scratch.clear();
 }

@@ -8,7 +8,7 @@ nlohmann::json g_root = nlohmann::json::object();
 
 bool Settings::Load(const std::string& path, std::string* error) {
     std::string text;
-    if (!Files::ReadAll(path, text, error)) return false;
+    if (!Files::ReadAll(path, text, error, Files::kMaxSettingsBytes)) return false;
     nlohmann::json doc;
     if (!JsonText::Parse(text, path, doc, error)) return false;
     if (!doc.is_object()) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include "platform/runtime/MathTypes.h"
+#include "platform/system/Assets.h"
 
 namespace {
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw std::runtime_error(where + ": " + what); }
@@ -65,6 +66,7 @@ AnimationClip::Key ReadKey(const nlohmann::json& k, AnimationClip::Property p, c
     case P::Sprite:
         if (k.size() != 2 || !k[1].is_string()) Fail(where, "expected [time, \"picture\"]");
         key.sprite = k[1].get<std::string>();
+        if (!Assets::Inside(key.sprite)) Fail(where, Assets::Outside(key.sprite));
         break;
     }
     return key;

@@ -33,7 +33,7 @@ std::shared_ptr<Sprite> WorldSprite(const std::string& name, const Sprite* curre
     }
     static std::map<std::tuple<std::string, int, float>, std::shared_ptr<Sprite>> loaded;
     auto& slot = loaded[{name, pixels, worldSize}];
-    if (!slot) slot = VectorArt::LoadSprite(Assets::Path(name + ".svg"), pixels, worldSize);
+    if (!slot && Assets::Inside(name)) slot = VectorArt::LoadSprite(Assets::Path(name + ".svg"), pixels, worldSize);
     return slot;
 }
 } // namespace
@@ -161,6 +161,7 @@ void Animator::ReadFields(FieldReader& f) {
         if (!playOnEnable.empty()) f.Fail("playOnEnable", "needs a controller");
         return;
     }
+    if (!Assets::Inside(path)) f.Fail("controller", Assets::Outside(path));
     try {
         _controller = AnimatorController::Load(path);
     } catch (const std::runtime_error& e) {

@@ -7,8 +7,9 @@
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (!Assets::Inside(path)) throw std::runtime_error(Assets::Outside(path));
     std::string text, error;
-    if (!Files::ReadAll(Assets::Path(path), text, &error)) throw std::runtime_error(path + ": " + error);
+    if (!Files::ReadAll(Assets::Path(path), text, &error, Files::kMaxAnimationBytes)) throw std::runtime_error(path + ": " + error);
     nlohmann::json j;
     if (!JsonText::Parse(text, path, j, &error)) throw std::runtime_error(error);
     auto controller = FromJson(j, path);

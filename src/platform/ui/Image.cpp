@@ -159,6 +159,7 @@ void Image::ReadFields(FieldReader& f) {
     if (pixels < 1 || pixels > 4096) f.Fail("spritePixels", "expected a size from 1 to 4096 pixels");
     f.Read("sprite", spriteName);
     if (!spriteName.empty()) {
+        if (!Assets::Inside(spriteName)) f.Fail("sprite", Assets::Outside(spriteName));
         sprite = LoadSprite(spriteName, pixels);
         if (!sprite) f.Fail("sprite", "cannot read the picture \"" + spriteName + ".svg\"");
     }

@@ -126,6 +126,23 @@ TEST_F(AudioTest, WavFileLoadsAsMonoAtTheMixRate) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
 }
 
+TEST_F(AudioTest, AWavThatWouldLastForHoursOnceResampledIsRefused) {
+    // 200 KB at 100 Hz is over half an hour: 87 M samples at the mix rate, were it converted.
+    std::string path = (std::filesystem::temp_directory_path() / ("pourline-slow-" + std::to_string(::getpid()) + ".wav")).string();
+    std::string bytes = WavBytes(100, 1, std::vector<int16_t>(100000, 1000));
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    std::string error;
+    EXPECT_FALSE(AudioClip::LoadWav(path, 48000, &error));
+    std::remove(path.c_str());
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("1000 s (100 Hz), more than the 300 s"), std::string::npos) << error;
+    EXPECT_FALSE(AudioClip::LoadWav("/dev/zero", 48000, &error));
+    EXPECT_NE(error.find("device"), std::string::npos) << error;
+}
+
 TEST(AudioDevice, RealtimeRunMixesOnTheDevicesThread) {
     const std::string file =
         (std::filesystem::temp_directory_path() / ("pourline-realtime-" + std::to_string(::getpid()) + ".raw")).string();

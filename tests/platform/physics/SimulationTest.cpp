@@ -1,3 +1,4 @@
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include "PhysicsTest.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -146,6 +147,15 @@ TEST_F(SimulationTest, SceneFilesBuildPhysicsComponents) {
     EXPECT_FALSE(SceneLoader::LoadJson(bad, "bad.json", *SceneManager::CreateScene("bad"), &error));
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find("paths"), std::string::npos) << error;
+
+    // An outline past the cap would take minutes to cut into pieces: refused, naming the field.
+    nlohmann::json huge = nlohmann::json::parse(R"({"objects": [{"name": "W", "components": [{"type": "PolygonCollider2D"}]}]})");
+    nlohmann::json circle = nlohmann::json::array();
+    for (int i = 0; i <= PolygonCollider2D::kMaxFilePoints; ++i)
+        circle.push_back({100 * std::cos(6.2831853 * i / 4097), 100 * std::sin(6.2831853 * i / 4097)});
+    huge["objects"][0]["components"][0]["points"] = circle;
+    EXPECT_FALSE(SceneLoader::LoadJson(huge, "huge.json", *SceneManager::CreateScene("huge"), &error));
+    EXPECT_NE(error.find("field \"points\": 4097 points, more than the 4096"), std::string::npos) << error;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "../EngineTest.h"
+#include <fstream>
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -231,4 +232,36 @@ TEST_F(SceneManagerTest, AFieldNestedTooDeepFailsTheLoadNamingTheComponent) {
     EXPECT_EQ(error, "broken.json: object \"Tap\", components[0] (Tap): values nest deeper than 512 levels");
     error = LoadError(nlohmann::json::parse(R"({"objects": [{"name": "Tap", "components": [{"type": "Tap", "path": [[[1, 2]]]}]}]})"));
     EXPECT_NE(error.find("components[0] (Tap).path[0], field \"item\": expected [x, y]"), std::string::npos) << error;
+}
+
+TEST_F(SceneManagerTest, DestroyingObjectsKeepsTheOthersInCreationOrder) {
+    Scene* scene = SceneManager::CreateScene("many");
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 40; ++i) made.push_back(GameObject::Create("o" + std::to_string(i), scene));
+    for (int i = 0; i < 10; ++i) made[(size_t)i * 3 + 1]->transform()->SetParent(made[(size_t)i * 3]->transform(), false);
+    // Roots first, last, from the middle: each leaves its children's order and everyone else's alone.
+    for (int i : {0, 39, 20, 21, 5, 6, 8}) {
+        SceneWorld::DestroyNow(made[(size_t)i]);
+        made[(size_t)i] = nullptr;
+        if (i % 3 == 0 && i < 30) made[(size_t)i + 1] = nullptr;  // went with its parent
+    }
+    std::vector<GameObject*> left;
+    for (GameObject* o : made)
+        if (o) left.push_back(o);
+    std::vector<GameObject*> held;
+    for (auto& o : scene->objects()) held.push_back(o.get());
+    EXPECT_EQ(held, left);
+    GameObject* late = GameObject::Create("late", scene);
+    EXPECT_EQ(scene->objects().back().get(), late);
+    SceneManager::Reset();
+}
+
+TEST_F(SceneManagerTest, ANumberNoFloatHoldsIsAnErrorNamingTheFile) {
+    const std::string path = ::testing::TempDir() + "huge_number.json";
+    std::ofstream(path) << R"({"objects": [{"name": "Tap", "position": [7e7777, 0, 0]}]})";
+    Scene scene("huge");
+    std::string error;
+    EXPECT_FALSE(SceneLoader::LoadFile(path, scene, &error));
+    EXPECT_NE(error.find(path + ": [json.exception.out_of_range.406] number overflow"), std::string::npos) << error;
+    EXPECT_TRUE(scene.objects().empty());
 }

@@ -133,6 +133,9 @@ TEST_F(AnimatorTest, AScreenFileChecksTheControllersPathsAndMethods) {
         {"screens/none.anim.json", "screens/none.anim.json"},
         {"screens/typo.anim.json", "states.a.events[0]: \"Fly\" has no method \"PlayExplsion\""},
         {"screens/path.anim.json", "states.a.tracks[0].path: no child \"Wing\""},
+        // An endless stream outside the assets folder is never opened.
+        {"../../../../../../../../dev/zero", "is not a name inside the assets folder"},
+        {"/dev/zero", "is not a name inside the assets folder"},
     };
     for (auto [file, says] : bad) {
         EXPECT_FALSE(load(file, error)) << file;

@@ -42,7 +42,10 @@ TEST_F(ArtSpriteScene, BadFieldsNameTheFieldAndThePicture) {
         const char* field;
     };
     for (const Case& c : {Case{R"({"type": "ArtSprite", "art": "no_such_art"})", "no_such_art.svg"},
-                          Case{R"({"type": "ArtSprite"})", "art"}, Case{R"({"type": "ArtSprite", "art": "coin", "size": 0})", "size"}}) {
+                          Case{R"({"type": "ArtSprite"})", "art"}, Case{R"({"type": "ArtSprite", "art": "coin", "size": 0})", "size"},
+                          // Rasterised at 4 pixels a unit, 4000 would be 16 000 pixels a side (a gigabyte).
+                          Case{R"({"type": "ArtSprite", "art": "coin", "size": 4000})", "field \"size\": 4000 is outside 0..1024"},
+                          Case{R"({"type": "ArtSprite", "art": "../../../../dev/zero"})", "is not a name inside the assets folder"}}) {
         SCOPED_TRACE(c.component);
         Scene* scene = nullptr;
         std::string error;
