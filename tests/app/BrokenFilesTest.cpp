@@ -86,7 +86,8 @@ const std::vector<Kind>& Kinds() {
         {"remote configuration", "remote_config.json", Format::Json, false, all, false},
         {"localisation", "localisation/en.json", Format::Json, false, all, false},
         {"kit settings", "kit_settings.json", Format::Json, false, all, false, nullptr, true},
-        {"progress", "game.gd", Format::Progress, true, {P::HeadlessLevel, P::Screen, P::MainScene}, true},
+        // A made-up run (--screen) plays in a scratch folder and never reads the player's progress.
+        {"progress", "game.gd", Format::Progress, true, {P::HeadlessLevel, P::MainScene}, true},
     };
     return kinds;
 }

@@ -37,8 +37,8 @@ bool JsonText::Parse(const std::string& text, const std::string& file, nlohmann:
     }
     try {
         out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message names the place; its "[json.exception...]" tag says nothing to a reader.
+    } catch (const nlohmann::json::exception& e) {
+        // A parse error or a number no double holds. The library's message names the place; its "[json.exception...]" tag says nothing to a reader.
         std::string what = e.what();
         const size_t tag = what.find("] ");
         if (error) *error = file + ": " + (tag == std::string::npos ? what : what.substr(tag + 2));

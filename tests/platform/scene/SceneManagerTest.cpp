@@ -262,6 +262,6 @@ TEST_F(SceneManagerTest, ANumberNoFloatHoldsIsAnErrorNamingTheFile) {
     Scene scene("huge");
     std::string error;
     EXPECT_FALSE(SceneLoader::LoadFile(path, scene, &error));
-    EXPECT_NE(error.find(path + ": [json.exception.out_of_range.406] number overflow"), std::string::npos) << error;
+    EXPECT_NE(error.find(path + ": number overflow"), std::string::npos) << error;
     EXPECT_TRUE(scene.objects().empty());
 }

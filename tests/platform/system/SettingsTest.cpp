@@ -19,7 +19,7 @@ TEST(Settings, MissingOrMalformedFilesAreErrorsNamingTheFile) {
         {::testing::TempDir() + "no_such_settings.json", "no_such_settings.json: No such file"},
         {Write("broken_settings.json", "{\"fluid\": {\"capacity\": 5000,}}"), "broken_settings.json: parse error at line 1"},
         {Write("array_settings.json", "[1, 2]"), "array_settings.json: the top level must be an object"},
-        {Write("huge_settings.json", "{\"fluid\": {\"capacity\": 7e7777}}"), "huge_settings.json: [json.exception.out_of_range.406"},
+        {Write("huge_settings.json", "{\"fluid\": {\"capacity\": 7e7777}}"), "huge_settings.json: number overflow"},
         {"/dev/zero", "/dev/zero: is a device"},
     };
     for (const Case& c : cases) {
