@@ -1,4 +1,5 @@
 #include "ScreenTest.h"
+#include "platform/ui/Image.h"
 #include "progression/ChestRewards.h"
 #include "screens/ChestItem.h"
 #include "screens/ChestRoom.h"
@@ -186,3 +187,16 @@ TEST_F(RewardScreens, ARoomWhoseLastChestOpensWithKeysToSpareStillOffersNext) {
 }
 
 }  // namespace
+
+TEST_F(RewardScreens, WithEveryChestSkinWonTheRoomShowsTheCoinAsItsBestReward) {
+    for (const auto& skin : SkinsManager::Instance().chestSkins) skin->Unlock();
+    UserProgress::Instance().SetKeysCount(3);
+    const int errors = Log::ErrorCount();
+    ChestRoom::Instance->Show();
+    Seconds(1);
+    EXPECT_EQ(Log::ErrorCount(), errors) << "the coin picture failed to load";
+    Image* best = ChestRoom::Instance->bestReward;
+    ASSERT_TRUE(best);
+    ASSERT_TRUE(best->sprite) << "a plain rectangle instead of the coin";
+    for (ChestItem* c : ChestRoom::Instance->chests()) EXPECT_FALSE(c->SkinReward);
+}
