@@ -131,7 +131,7 @@ void ScrollPager::OnDrag(const PointerEventData& e) {
 void ScrollPager::OnEndDrag(const PointerEventData& e) {
     if (!_scrollerContent) return;
     int page = PagerSnap::PageAfterDrag(_currentPageIdx, (int)_pages.size(), beginDragScrollerPos.x,
-                                        _scrollerContent->anchoredPosition().x, e.time - beginDragTime);
+                                        _scrollerContent->anchoredPosition().x, e.time - beginDragTime, _laidOutWidth);
     GotoPage(page, true);
 }
 

@@ -9,7 +9,7 @@ class Image;
 class RectTransform;
 
 /// A horizontal scroll view of full-width pages that snap into place, with a row of page dots: a quick
-/// swipe moves one page, a slow drag falls back. It sits on the view's object; the view's first child is
+/// swipe moves one page, a drag past half a page turns it at any speed, a shorter slow one falls back. It sits on the view's object; the view's first child is
 /// the content, whose children are the pages; `pager` holds one dot per page. The view scrolls freely
 /// (no end stops, no inertia) while dragged; the snap takes it to a page.
 class ScrollPager : public ComponentOf<ScrollPager>, public IPointerHandler {

@@ -42,6 +42,10 @@ TEST_F(Pager, QuickSwipeMovesOnePageSlowDragFallsBack) {
     EXPECT_TRUE(Shown("CustomizeScreen/Actions/Chests")) << "the page's action bar follows";
     EXPECT_FALSE(Shown("CustomizeScreen/Actions/Coins"));
     EXPECT_EQ(events, (std::vector<int>{0, 1}));
+    // A slow drag of 350 pixels over 1.5 s on a 540-pixel page is past half of it: the page turns.
+    Drag(-350, 1.5f);
+    EXPECT_EQ(pager->currentPage(), 2);
+    EXPECT_FLOAT_EQ(ContentX(), -PageX(2));
 }
 
 TEST_F(Pager, PastTheLastPageStaysThereAndStillRaisesTheEvent) {
