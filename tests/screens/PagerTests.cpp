@@ -46,6 +46,11 @@ TEST_F(Pager, QuickSwipeMovesOnePageSlowDragFallsBack) {
     Drag(-350, 1.5f);
     EXPECT_EQ(pager->currentPage(), 2);
     EXPECT_FLOAT_EQ(ContentX(), -PageX(2));
+    // A dot goes to its page.
+    ASSERT_TRUE(Press("CustomizeScreen/Dots/Dot0"));
+    Frames(40);
+    EXPECT_EQ(pager->currentPage(), 0);
+    EXPECT_FLOAT_EQ(ContentX(), -PageX(0));
 }
 
 TEST_F(Pager, PastTheLastPageStaysThereAndStillRaisesTheEvent) {
