@@ -32,7 +32,7 @@ const std::vector<std::string>& ScreenGallery::Names() {
     static const std::vector<std::string> names = {
         "home", "level-complete", "level-complete-gift", "level-complete-gift-open", "level-complete-chest",
         "level-complete-skin", "chest-room", "chest-room-after", "customise-coins", "customise-chests",
-        "customise-adverts", "customise-daily", "customise-choosing", "new-skin", "daily-skins", "levels",
+        "customise-adverts", "customise-daily", "customise-choosing", "customise-refused", "new-skin", "daily-skins", "levels",
         "settings", "rate-us", "banner"};
     return names;
 }
@@ -123,6 +123,11 @@ Routine ScreenGallery::Stage() {
         if (c.pages) c.pages->GotoPage(page, false);
         if (s == "customise-adverts") c.OnRewardedSkin_Free();
         if (s == "customise-choosing") c.OnCoinsSkins_UnlockRandom();
+        if (s == "customise-refused") {
+            UserProgress::Instance().SetCoins(140);
+            co_await Seconds(1.5f);
+            c.OnCoinsSkins_UnlockRandom();
+        }
     } else if (s == "new-skin") {
         SkinsManager& skins = SkinsManager::Instance();
         if (!skins.chestSkins.empty()) NewSkinPopup::Show(*skins.chestSkins.back(), nullptr);

@@ -78,7 +78,8 @@ void Game::Awake() {
     haptic = _hapticObject ? _hapticObject->GetComponent<Haptic>() : nullptr;
     fluidQuad = _fluidQuadObject ? _fluidQuadObject->GetComponent<FluidQuad>() : nullptr;
     fluidSpritesRenderer = _fluidSpritesObject ? _fluidSpritesObject->GetComponent<FluidSpritesRenderer>() : nullptr;
-    // Unlocks, counts and the current skin come from the saved progress before anything shows a skin.
+    // Unlocks, counts and the current skin come from the saved progress before anything shows a skin. The
+    // unlocked build opens levels only, never skins: docs/settings.md says why.
     const OrvexGameConfig& config = OrvexApp::GameConfig();
     SkinsManager::Instance().OnStart(config.RewardedSkinCounts(), config.use_daily_skins > 0, false);
     Time::targetFrameRate = 60;

@@ -34,7 +34,8 @@ const Named kFields[] = {
     POURLINE_FIELD(loc_skip), POURLINE_FIELD(loc_win_new_skin), POURLINE_FIELD(loc_next), POURLINE_FIELD(loc_open),
     POURLINE_FIELD(loc_gift_ready), POURLINE_FIELD(loc_collect), POURLINE_FIELD(loc_quest_level),
     POURLINE_FIELD(loc_play_daily), POURLINE_FIELD(loc_daily_skins), POURLINE_FIELD(loc_day), POURLINE_FIELD(loc_levels),
-    POURLINE_FIELD(loc_unlock_new_skin),
+    POURLINE_FIELD(loc_unlock_new_skin), POURLINE_FIELD(loc_not_enough_coins), POURLINE_FIELD(loc_every_skin_yours),
+    POURLINE_FIELD(loc_unlock_random_to_get), POURLINE_FIELD(loc_watch_adverts_to_get), POURLINE_FIELD(loc_next_daily_skin),
 };
 #undef POURLINE_FIELD
 

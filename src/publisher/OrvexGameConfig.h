@@ -70,6 +70,11 @@ struct OrvexGameConfig {
     std::string loc_day = "loc_day";
     std::string loc_levels = "loc_levels";
     std::string loc_unlock_new_skin = "loc_unlock_new_skin";
+    std::string loc_not_enough_coins = "loc_not_enough_coins";
+    std::string loc_every_skin_yours = "loc_every_skin_yours";
+    std::string loc_unlock_random_to_get = "loc_unlock_random_to_get";
+    std::string loc_watch_adverts_to_get = "loc_watch_adverts_to_get";
+    std::string loc_next_daily_skin = "loc_next_daily_skin";
 
     /// Takes every member of `gameSettings` that names a field. Unknown members are ignored; a member of the
     /// wrong type keeps the field's value and is logged.

@@ -1,6 +1,7 @@
 #include "screens/ChestRoom.h"
 #include <string>
 #include "platform/runtime/Random.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -22,6 +23,8 @@ void ChestRoom::Awake() {
 void ChestRoom::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
+
+void ChestRoom::ReadFields(FieldReader& f) { f.Read("coinIsTheBestPriceSprite", coinIsTheBestPriceSprite); }
 
 void ChestRoom::Bind() {
     if (_bound) return;
@@ -102,7 +105,7 @@ void ChestRoom::InitAllChests() {
         Tween::DelayedCall(i * 0.1f, [chest] { chest->ShowWithAnimation(); }).SetLink(chest->gameObject());
     }
     if (!skin && bestReward) {
-        bestReward->sprite = Image::LoadSprite("coin", 256);
+        bestReward->sprite = Image::LoadSprite(coinIsTheBestPriceSprite, 256);
         bestReward->color = {1, 1, 1, 1};
     }
     _lockedChests = (int)all.size();

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 #include "platform/scene/Component.h"
 #include "screens/Widgets.h"
@@ -19,6 +20,8 @@ public:
     Button* getKeysButton = nullptr;
     Button* nextButton = nullptr;
     Image* bestReward = nullptr;
+    /// What the best-reward panel shows once no chest skin is left to win: a picture of the assets folder.
+    std::string coinIsTheBestPriceSprite = "art/coin";
     Button* noThanksText = nullptr;
     GameObject* keysContainer = nullptr;
     std::vector<Image*> keys;
@@ -46,6 +49,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void ReadFields(FieldReader& f) override;
     void OnDestroy() override;
 
 private:

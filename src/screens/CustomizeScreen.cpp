@@ -1,7 +1,7 @@
 #include "screens/CustomizeScreen.h"
 #include <algorithm>
 #include <string>
-#include "platform/runtime/Time.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -55,7 +55,10 @@ void CustomizeScreen::Bind() {
     rewatchAdButtonText = Widgets::Find<Text>(root, "Actions/Rewarded/Free/Text");
     buyRewardedSkinBtn = Widgets::Find<Button>(root, "Actions/Rewarded/Buy");
     buyRewardedSkinPrice = Widgets::Find<Text>(root, "Actions/Rewarded/Buy/Price");
+    playDailyButton = Widgets::Find<Button>(root, "Actions/Daily/Play");
     playDailyText = Widgets::Find<Text>(root, "Actions/Daily/Play/Text");
+    hint = Widgets::FindObject(root, "Hint");
+    hintText = Widgets::Find<Text>(root, "Hint/Text");
     playDailyCounterText = Widgets::Find<Text>(root, "Actions/Daily/Counter");
 }
 
@@ -66,7 +69,6 @@ void CustomizeScreen::Start() {
     const OrvexGameConfig& c = OrvexApp::GameConfig();
     if (pages) pages->AddGotoPageListener([this](const ScrollPager::GoToPageEventArgs& e) { ShowPageActions(e.PageIndex); });
     ShowPageActions(CoinsPage);
-    _lastTimeRewardedSkinAdWasWatched = -10000;
     Widgets::SetText(titleText, Widgets::Localised(c.loc_customize));
     Widgets::SetText(unlockRandomText, Widgets::Localised(c.loc_unlock_random));
     Widgets::SetText(openChestText, Widgets::Localised(c.loc_open_chest_to_unlock));
@@ -93,9 +95,54 @@ void CustomizeScreen::FillPage(CellGrid* page, const std::vector<std::shared_ptr
         if (auto* item = cells[i]->GetComponent<SkinItem>()) item->ShowForSkin(skins[i].get());
 }
 
-void CustomizeScreen::PaintButton(Button* button, Text* label, bool on) {
-    if (button) button->SetInteractable(on);
-    if (label) label->color = on ? buttonTextColor : buttonTextLockedColor;
+double CustomizeScreen::ClockSeconds() { return (double)DailySkinClock::NowTicks() / DailySkinClock::kTicksPerSecond; }
+
+double CustomizeScreen::RewardedAdAskedSeconds(double now) {
+    const int64_t ticks = DailySkinClock::ParseTimestamp(UserProgress::Instance().GetString(kRewardedAdAskedKey));
+    return std::min(now, (double)ticks / DailySkinClock::kTicksPerSecond);
+}
+
+bool CustomizeScreen::DailySkinDue() const {
+    const auto& daily = SkinsManager::Instance().dailySkins;
+    const bool anyLocked = std::any_of(daily.begin(), daily.end(), [](const auto& s) { return !s->Unlocked; });
+    return anyLocked && DailySkins::GetSecondsBeforeNewDailySkin() <= 0;
+}
+
+// Buttons that cannot act stay pressable but dimmed, so a press can say why; the choosing animation
+// alone makes them not interactable while it runs.
+void CustomizeScreen::PaintButtons() {
+    SkinsManager& skins = SkinsManager::Instance();
+    const int coins = UserProgress::Instance().Coins();
+    const bool coinsSkin = skins.GetLockedCoinsSkinsCount() > 0 && coins >= _unlockCoinsSkinPrice;
+    const bool rewardedSkin = _rewardedLockedCount > 0 && coins >= OrvexApp::GameConfig().rewarded_skin_price;
+    if (buyCoinsSkinBtn) buyCoinsSkinBtn->SetDimmed(!coinsSkin);
+    if (buyRewardedSkinBtn) buyRewardedSkinBtn->SetDimmed(!rewardedSkin);
+    if (playDailyButton) playDailyButton->SetDimmed(!DailySkinDue());
+    if (unlockRandomText) unlockRandomText->color = coinsSkin ? buttonTextColor : buttonTextLockedColor;
+    auto acts = [](const Button* b) { return b && b->interactable() && !b->dimmed(); };
+    if (buyCoinsSkinPrice) buyCoinsSkinPrice->color = acts(buyCoinsSkinBtn) ? priceColor : priceLockedColor;
+    if (buyRewardedSkinPrice) buyRewardedSkinPrice->color = acts(buyRewardedSkinBtn) ? priceColor : priceLockedColor;
+}
+
+void CustomizeScreen::ShowReason(const std::string& reason) {
+    if (!hint) return;
+    Widgets::SetText(hintText, reason);
+    hint->SetActive(true);
+    Widgets::PopIn(hint->transform(), 0.3f);
+    _hintTimer.Kill();
+    GameObject* shown = hint;
+    _hintTimer = Tween::DelayedCall(kHintSeconds, [shown] { shown->SetActive(false); }).SetLink(shown);
+}
+
+void CustomizeScreen::OnLockedSkin(const SkinItem* item) {
+    const OrvexGameConfig& c = OrvexApp::GameConfig();
+    auto on = [item](const CellGrid* grid) {
+        return grid && std::find(grid->cells().begin(), grid->cells().end(), item->gameObject()) != grid->cells().end();
+    };
+    if (on(coinsSkinsPage)) ShowReason(Widgets::Localised(c.loc_unlock_random_to_get));
+    else if (on(chestsSkinsPage)) ShowReason(Widgets::Localised(c.loc_open_chest_to_unlock));
+    else if (on(rewardedSkinsPage)) ShowReason(Widgets::Localised(c.loc_watch_adverts_to_get));
+    else if (on(dailySkinsPage)) OnPlayDaily();
 }
 
 void CustomizeScreen::Show() {
@@ -106,7 +153,7 @@ void CustomizeScreen::Show() {
     const OrvexGameConfig& config = OrvexApp::GameConfig();
     FillPage(coinsSkinsPage, skins.coinsSkins);
     int lockedCoins = skins.GetLockedCoinsSkinsCount();
-    PaintButton(buyCoinsSkinBtn, unlockRandomText, lockedCoins > 0);
+    if (buyCoinsSkinBtn) buyCoinsSkinBtn->SetInteractable(true);
     _unlockCoinsSkinPrice = SkinPrices::CoinsSkinPrice(config.coins_skin_price, (int)skins.coinsSkins.size() - lockedCoins);
     Widgets::SetText(buyCoinsSkinPrice, std::to_string(_unlockCoinsSkinPrice));
     FillPage(chestsSkinsPage, skins.chestSkins);
@@ -115,10 +162,13 @@ void CustomizeScreen::Show() {
     FillPage(rewardedSkinsPage, skins.rewardedSkins);
     _rewardedLockedCount = 0;
     for (const auto& s : skins.rewardedSkins) _rewardedLockedCount += !s->Unlocked;
-    PaintButton(watchAdSkinButton, rewatchAdButtonText, _rewardedLockedCount > 0);
-    PaintButton(buyRewardedSkinBtn, nullptr, _rewardedLockedCount > 0);
+    if (watchAdSkinButton) watchAdSkinButton->SetInteractable(_rewardedLockedCount > 0);
+    if (rewatchAdButtonText) rewatchAdButtonText->color = _rewardedLockedCount > 0 ? buttonTextColor : buttonTextLockedColor;
+    if (buyRewardedSkinBtn) buyRewardedSkinBtn->SetInteractable(true);
     Widgets::SetText(buyRewardedSkinPrice, std::to_string(config.rewarded_skin_price));
     FillPage(dailySkinsPage, skins.dailySkins);
+    Widgets::SetActive(hint, false);
+    PaintButtons();
 }
 
 void CustomizeScreen::Hide() {
@@ -131,17 +181,15 @@ void CustomizeScreen::Hide() {
 
 void CustomizeScreen::Update() {
     const OrvexGameConfig& config = OrvexApp::GameConfig();
-    if (auto label = SkinPrices::AdvertCooldownLabel(config.rewarded_skin_ad_interval, Time::timeAsDouble, _lastTimeRewardedSkinAdWasWatched)) {
+    const double now = ClockSeconds();
+    if (auto label = SkinPrices::AdvertCooldownLabel(config.rewarded_skin_ad_interval, now, RewardedAdAskedSeconds(now))) {
         if (watchAdSkinButton) watchAdSkinButton->SetInteractable(false);
         Widgets::SetText(rewatchAdButtonText, *label);
     } else {
         Widgets::SetText(rewatchAdButtonText, Widgets::Localised(config.loc_free));
         if (watchAdSkinButton && !_choosing) watchAdSkinButton->SetInteractable(_rewardedLockedCount > 0);
     }
-    if (buyCoinsSkinPrice && buyCoinsSkinBtn)
-        buyCoinsSkinPrice->color = buyCoinsSkinBtn->interactable() ? priceColor : priceLockedColor;
-    if (buyRewardedSkinPrice && buyRewardedSkinBtn)
-        buyRewardedSkinPrice->color = buyRewardedSkinBtn->interactable() ? priceColor : priceLockedColor;
+    PaintButtons();
     if (balanceText) Widgets::SetText(balanceText, std::to_string(UserProgress::Instance().Coins()));
     int left = DailySkins::GetSecondsBeforeNewDailySkin();
     Widgets::SetText(playDailyCounterText, left > 0 ? DailySkinClock::Format(left) : std::string());
@@ -180,7 +228,9 @@ void CustomizeScreen::UnlockSkinItem(SkinItem* item) {
 void CustomizeScreen::OnCoinsSkins_UnlockRandom() {
     UserProgress& store = UserProgress::Instance();
     std::vector<SkinItem*> locked = FindLockedSkins(CoinsPage);
-    if (locked.empty() || store.Coins() < _unlockCoinsSkinPrice || _choosing) return;
+    if (_choosing) return;
+    if (locked.empty()) return ShowReason(Widgets::Localised(OrvexApp::GameConfig().loc_every_skin_yours));
+    if (store.Coins() < _unlockCoinsSkinPrice) return ShowReason(Widgets::Localised(OrvexApp::GameConfig().loc_not_enough_coins));
     if (buyCoinsSkinBtn) buyCoinsSkinBtn->SetInteractable(false);
     store.SetCoins(store.Coins() - _unlockCoinsSkinPrice);
     store.SaveToDisk();
@@ -188,7 +238,7 @@ void CustomizeScreen::OnCoinsSkins_UnlockRandom() {
     Widgets::SetText(buyCoinsSkinPrice, std::to_string(_unlockCoinsSkinPrice));
     StartRoutine(Choose(locked, nullptr, [this](SkinItem* chosen) {
         if (chosen) UnlockSkinItem(chosen);
-        if (buyCoinsSkinBtn) buyCoinsSkinBtn->SetInteractable(!FindLockedSkins(CoinsPage).empty());
+        if (buyCoinsSkinBtn) buyCoinsSkinBtn->SetInteractable(true);
     }));
 }
 
@@ -196,7 +246,9 @@ void CustomizeScreen::OnRewardedSkin_Buy() {
     UserProgress& store = UserProgress::Instance();
     int price = OrvexApp::GameConfig().rewarded_skin_price;
     std::vector<SkinItem*> locked = FindLockedSkins(RewardedPage);
-    if (locked.empty() || store.Coins() < price || _choosing) return;
+    if (_choosing) return;
+    if (locked.empty()) return ShowReason(Widgets::Localised(OrvexApp::GameConfig().loc_every_skin_yours));
+    if (store.Coins() < price) return ShowReason(Widgets::Localised(OrvexApp::GameConfig().loc_not_enough_coins));
     if (buyRewardedSkinBtn) buyRewardedSkinBtn->SetInteractable(false);
     store.SetCoins(store.Coins() - price);
     store.SaveToDisk();
@@ -205,13 +257,17 @@ void CustomizeScreen::OnRewardedSkin_Buy() {
             UnlockSkinItem(chosen);
             --_rewardedLockedCount;
         }
-        if (buyRewardedSkinBtn) buyRewardedSkinBtn->SetInteractable(_rewardedLockedCount > 0);
+        if (buyRewardedSkinBtn) buyRewardedSkinBtn->SetInteractable(true);
     }));
 }
 
 void CustomizeScreen::OnRewardedSkin_Free() {
     if (_choosing) return;
-    _lastTimeRewardedSkinAdWasWatched = Time::timeAsDouble;
+    // The cool-down starts when the advert is asked for, paid or not, and is kept as a time so a restart
+    // does not give the advert again.
+    UserProgress& store = UserProgress::Instance();
+    store.SetString(kRewardedAdAskedKey, std::to_string(DailySkinClock::NowTicks()));
+    store.SaveToDisk();
     OrvexApp::Kit().ShowRewarded(OrvexApp::AD_REWARDED_UNLOCK_REWARDED_SKIN, [this](bool rewarded) {
         if (!rewarded || !gameObject()->activeInHierarchy()) return;
         Skin* near = SkinsManager::Instance().GetLockedRewardedSkinWithOneAdViewToUnlock();
@@ -235,7 +291,14 @@ void CustomizeScreen::OnRewardedSkin_Free() {
 }
 
 void CustomizeScreen::OnPlayDaily() {
-    if (DailySkins::Instance) DailySkins::Instance->ShowIfNeeded();
+    const OrvexGameConfig& c = OrvexApp::GameConfig();
+    if (DailySkinDue()) {
+        if (DailySkins::Instance) DailySkins::Instance->ShowIfNeeded();
+        return;
+    }
+    const int left = DailySkins::GetSecondsBeforeNewDailySkin();
+    ShowReason(left > 0 ? Widgets::Localised(c.loc_next_daily_skin, {DailySkinClock::Format(left)})
+                        : Widgets::Localised(c.loc_every_skin_yours));
 }
 
 Routine CustomizeScreen::Choose(std::vector<SkinItem*> cells, SkinItem* preferred, std::function<void(SkinItem*)> done) {

@@ -22,6 +22,7 @@ void NewSkinPopup::Bind() {
     _bound.value = true;
     skinImg = Widgets::Find<Image>(transform(), "Content/Skin");
     newSkinUnlockedText = Widgets::Find<Text>(transform(), "Content/Title");
+    skinNameText = Widgets::Find<Text>(transform(), "Content/Name");
     okText = Widgets::Find<Text>(transform(), "Content/Ok/Text");
 }
 
@@ -48,6 +49,7 @@ void NewSkinPopup::Open(Skin& skin, std::function<void()> onClose) {
     _onClose = std::move(onClose);
     Widgets::OpenPopup(this);
     if (skinImg) SkinIcons::Apply(skin, *skinImg);
+    Widgets::SetText(skinNameText, skin.name);
 }
 
 void NewSkinPopup::OnOk() {

@@ -9,7 +9,7 @@ struct Skin;
 
 /// "New skin unlocked!": every unlock ends here. Showing it unlocks the skin, makes it the current one and
 /// puts it on the liquid. The root is a Popup over a dimming image; its "Content" holds "Skin" (Image),
-/// "Title" (Text) and "Ok" (Button with "Text").
+/// "Title" and "Name" (Text: the skin's name) and "Ok" (Button with "Text").
 class NewSkinPopup : public ComponentOf<NewSkinPopup> {
 public:
     static inline NewSkinPopup* Instance = nullptr;
@@ -17,6 +17,7 @@ public:
     Image* skinImg = nullptr;
     Text* okText = nullptr;
     Text* newSkinUnlockedText = nullptr;
+    Text* skinNameText = nullptr;
 
     /// The pop-up for `skin`; `onClose` runs when the player presses OK. Without a pop-up on the screen
     /// the skin is still unlocked, chosen and applied, and `onClose` runs at once.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -34,7 +35,10 @@ void ScrollPager::SetUp() {
     }
     if (pager)
         for (Transform* dot : pager->children())
-            if (auto* image = dot->gameObject()->GetComponent<Image>()) _pagerPages.push_back(image);
+            if (auto* image = dot->gameObject()->GetComponent<Image>()) {
+                _pagerPages.push_back(image);
+                ListenToDot(image);
+            }
     LayOutPages();
 }
 
@@ -54,6 +58,20 @@ void ScrollPager::LayOutPages() {
             rect->SetAnchoredPosition({(i - (dots - 1) * 0.5f) * dotSpacing, rect->anchoredPosition().y});
     // Dots show the open page from the start, not only after the first page turn.
     PaintDots();
+}
+
+// A dot looks like a control, so it is one. Its page is looked up at the tap, as disabling a page moves
+// the later dots down one index.
+void ScrollPager::ListenToDot(Image* dot) {
+    if (std::find(_listenedDots.begin(), _listenedDots.end(), dot) != _listenedDots.end()) return;
+    _listenedDots.push_back(dot);
+    dot->raycastTarget = true;
+    Button* button = dot->GetComponent<Button>();
+    if (!button) button = dot->gameObject()->AddComponent<Button>();
+    button->AddListener([this, dot] {
+        auto at = std::find(_pagerPages.begin(), _pagerPages.end(), dot);
+        if (at != _pagerPages.end()) GotoPage((int)(at - _pagerPages.begin()), true);
+    });
 }
 
 void ScrollPager::PaintDots() {
@@ -114,6 +132,7 @@ void ScrollPager::AddNewPagerPage() {
     if (!pager || _pagerPages.empty()) return;
     GameObject* dot = GameObject::Instantiate(*_pagerPages.front()->gameObject(), pager);
     _pagerPages.push_back(dot->GetComponent<Image>());
+    ListenToDot(_pagerPages.back());
 }
 
 void ScrollPager::OnBeginDrag(const PointerEventData& e) {
@@ -131,7 +150,7 @@ void ScrollPager::OnDrag(const PointerEventData& e) {
 void ScrollPager::OnEndDrag(const PointerEventData& e) {
     if (!_scrollerContent) return;
     int page = PagerSnap::PageAfterDrag(_currentPageIdx, (int)_pages.size(), beginDragScrollerPos.x,
-                                        _scrollerContent->anchoredPosition().x, e.time - beginDragTime);
+                                        _scrollerContent->anchoredPosition().x, e.time - beginDragTime, _laidOutWidth);
     GotoPage(page, true);
 }
 

@@ -9,9 +9,9 @@ class Image;
 class RectTransform;
 
 /// A horizontal scroll view of full-width pages that snap into place, with a row of page dots: a quick
-/// swipe moves one page, a slow drag falls back. It sits on the view's object; the view's first child is
+/// swipe moves one page, a drag past half a page turns it at any speed, a shorter slow one falls back. It sits on the view's object; the view's first child is
 /// the content, whose children are the pages; `pager` holds one dot per page. The view scrolls freely
-/// (no end stops, no inertia) while dragged; the snap takes it to a page.
+/// (no end stops, no inertia) while dragged; the snap takes it to a page. A tap on a dot goes to its page.
 class ScrollPager : public ComponentOf<ScrollPager>, public IPointerHandler {
 public:
     struct GoToPageEventArgs {
@@ -55,6 +55,7 @@ private:
     /// Places the pages side by side, one view width apart.
     void LayOutPages();
     void PaintDots();
+    void ListenToDot(Image* dot);
     float PageX(int index) const;
     float CanvasUnitsPerPixel() const;
     void SetContentX(float x);
@@ -62,6 +63,7 @@ private:
     bool _setUp = false;
     std::vector<RectTransform*> _pages;
     std::vector<Image*> _pagerPages;
+    std::vector<Image*> _listenedDots;
     RectTransform* _scrollerContent = nullptr;
     RectTransform* _view = nullptr;
     RectTransform* _gotoPage = nullptr;

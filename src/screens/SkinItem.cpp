@@ -25,6 +25,7 @@ void SkinItem::Bind() {
     counterProgress = Widgets::Find<Image>(root, "Counter/Progress");
     counterText = Widgets::Find<Text>(root, "Counter/Text");
     if (Transform* day = root->Find("Day")) unlockDayText = day->gameObject()->GetComponent<Text>();
+    if (Transform* name = root->Find("Name")) nameText = name->gameObject()->GetComponent<Text>();
 }
 
 void SkinItem::ShowForSkin(Skin* skin) {
@@ -51,7 +52,9 @@ void SkinItem::ShowForSkin(Skin* skin) {
     UpdateRewardedCounter(0.1f);
     if (!isLocked && skinIcon) SkinIcons::Apply(*skin, *skinIcon);
     Highlight = false;
-    if (_button) _button->SetInteractable(!isLocked);
+    Widgets::SetText(nameText, isLocked ? std::string() : skin->name);
+    // A locked cell still takes the press, dimmed, so the customise screen can say how it is won.
+    if (_button) _button->SetDimmed(isLocked);
 }
 
 void SkinItem::UpdateRewardedCounter(float seconds) {
@@ -66,7 +69,11 @@ void SkinItem::UpdateRewardedCounter(float seconds) {
 }
 
 void SkinItem::OnSelect() {
-    if (DisableTouches || !connectedSkin || !connectedSkin->Unlocked) return;
+    if (DisableTouches || !connectedSkin) return;
+    if (!connectedSkin->Unlocked) {
+        if (CustomizeScreen::Instance) CustomizeScreen::Instance->OnLockedSkin(this);
+        return;
+    }
     SkinsManager& skins = SkinsManager::Instance();
     if (skins.CurrentSkin() == connectedSkin) {
         if (CustomizeScreen::Instance) CustomizeScreen::Instance->Hide();

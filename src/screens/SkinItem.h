@@ -8,8 +8,8 @@ class Text;
 struct Skin;
 
 /// One skin cell of the customise screen and the daily-skin screen. Children: "Border", "Locked", "Icon",
-/// "Highlight" (Image), "Counter" with "Progress" (filled Image) and "Text", "Day" (Text). The object is
-/// the Button.
+/// "Highlight" (Image), "Counter" with "Progress" (filled Image) and "Text", "Day" and "Name" (Text, the
+/// skin's name on an unlocked cell; both optional). The object is the Button.
 class SkinItem : public ComponentOf<SkinItem> {
 public:
     Image* border = nullptr;
@@ -19,6 +19,7 @@ public:
     Image* counterProgress = nullptr;
     Text* counterText = nullptr;
     Text* unlockDayText = nullptr;
+    Text* nameText = nullptr;
     Image* highlight = nullptr;
     Skin* connectedSkin = nullptr;
     bool Highlight = false;

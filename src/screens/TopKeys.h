@@ -5,6 +5,8 @@
 class Image;
 
 /// The three key slots of the top bar: a held key opaque, a missing one faint. Children "Key0".."Key2".
+/// They are where a level's collected keys land: the HUD's key slots (the targets keys fly to) are kept
+/// under these images, and the HUD's own slot sprites stay hidden, so one row shows at every screen shape.
 class TopKeys : public ComponentOf<TopKeys> {
 public:
     static inline TopKeys* Instance = nullptr;
@@ -18,8 +20,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override { Refresh(); }
+    void LateUpdate() override { PinLevelSlots(); }
     void OnDestroy() override;
 
 private:
     void Refresh();
+    void PinLevelSlots();
 };

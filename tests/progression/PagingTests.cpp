@@ -4,10 +4,16 @@
 
 namespace {
 
-TEST(PagerSnap, QuickSwipeMovesOnePageSlowDragFallsBack) {
+TEST(PagerSnap, QuickSwipeMovesOnePageSlowDragPastHalfAPageTurnsIt) {
+    // Pages 540 units wide.
     struct Case { int current, pages; float beginX, endX, seconds; int page; };
     const Case cases[] = {
-        {1, 4, 0, -200, 1.5f, 1},   // slow drag back
+        {1, 4, 0, -200, 1.5f, 1},   // slow drag short of half a page: back
+        {1, 4, 0, -350, 1.5f, 2},   // slow drag past half a page: next page
+        {1, 4, 0, 350, 1.5f, 0},    // and back the other way
+        {1, 4, 0, -260, 3.0f, 1},   // just short of half
+        {0, 4, 0, -900, 2.0f, 2},   // nearly two pages: the nearest page
+        {3, 4, 0, -350, 1.5f, 3},   // past the last page
         {1, 4, 0, -200, 0.3f, 2},   // quick swipe left: next page
         {1, 4, 0, 200, 0.3f, 0},    // quick swipe right: previous page
         {1, 4, 0, -8, 0.1f, 1},     // too short to count
@@ -16,7 +22,7 @@ TEST(PagerSnap, QuickSwipeMovesOnePageSlowDragFallsBack) {
         {0, 1, 0, -200, 0.3f, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PagerSnap::PageAfterDrag(c.current, c.pages, c.beginX, c.endX, c.seconds), c.page)
+        EXPECT_EQ(PagerSnap::PageAfterDrag(c.current, c.pages, c.beginX, c.endX, c.seconds, 540), c.page)
             << c.current << " " << c.endX << " " << c.seconds;
 }
 

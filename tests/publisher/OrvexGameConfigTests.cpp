@@ -84,7 +84,9 @@ TEST(OrvexGameConfig, EveryLocalisationKeyHasAnEnglishText) {
                                    &c.loc_get_plus_3, &c.loc_no_thanks, &c.loc_coins_collected, &c.loc_claimx5,
                                    &c.loc_tap_to_next_level, &c.loc_bonus_level, &c.loc_skip, &c.loc_win_new_skin, &c.loc_next,
                                    &c.loc_open, &c.loc_gift_ready, &c.loc_collect, &c.loc_quest_level, &c.loc_play_daily,
-                                   &c.loc_daily_skins, &c.loc_day, &c.loc_levels, &c.loc_unlock_new_skin}) {
+                                   &c.loc_daily_skins, &c.loc_day, &c.loc_levels, &c.loc_unlock_new_skin,
+                                   &c.loc_not_enough_coins, &c.loc_every_skin_yours, &c.loc_unlock_random_to_get,
+                                   &c.loc_watch_adverts_to_get, &c.loc_next_daily_skin}) {
         ASSERT_TRUE(en.contains(*key)) << *key;
         std::string english = en[*key].get<std::string>();
         EXPECT_FALSE(english.empty() || english == *key) << *key;

@@ -1,4 +1,7 @@
 #include "ScreenTest.h"
+#include "level/HUD.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "progression/DailyReminders.h"
 #include "progression/DailySkinClock.h"
 #include "screens/DailySkins.h"
@@ -8,6 +11,8 @@
 #include "screens/RateUs.h"
 #include "screens/ScrollPager.h"
 #include "screens/SettingsScreen.h"
+#include "screens/TopKeys.h"
+#include "screens/Widgets.h"
 #include "platform/system/Links.h"
 #include "platform/ui/Image.h"
 
@@ -144,3 +149,31 @@ TEST_F(MenuScreens, RateUsOpensTheStorePageThroughTheSystem) {
 }
 
 }  // namespace
+
+TEST_F(MenuScreens, CollectedKeysLandInTheTopBarsKeySlotsAtEveryShape) {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->transform()->SetLocalPosition({0, 0, -10});
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    GameObject* hudObject = GameObject::Create("HUD");
+    HUD* hud = hudObject->AddComponent<HUD>();
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = GameObject::Create("Slot " + std::to_string(i + 1));
+        slot->transform()->SetParent(hudObject->transform(), false);
+        slot->transform()->SetLocalPosition({-133.0f + 33 * i, 257, -6});
+        sprites.push_back(slot->AddComponent<SpriteRenderer>());
+        hud->keySlots.push_back(slot->transform());
+    }
+    for (Vec2 shape : {Vec2{540, 960}, Vec2{768, 1024}, Vec2{1080, 2340}}) {
+        SetScreen((int)shape.x, (int)shape.y);
+        Frames(2);
+        ASSERT_TRUE(TopKeys::Instance);
+        for (int i = 0; i < 3; ++i) {
+            const Vec3 slot = camera->WorldToScreenPoint(hud->KeySlotWorldPosition(i));
+            const Vec2 icon = Widgets::ScreenCenter(TopKeys::Instance->keys[i]);
+            EXPECT_NEAR(slot.x, icon.x, 1) << "slot " << i << " at " << shape.x << "x" << shape.y;
+            EXPECT_NEAR(slot.y, icon.y, 1) << "slot " << i << " at " << shape.x << "x" << shape.y;
+            EXPECT_FALSE(sprites[i]->enabled()) << "a second row of keys shows";
+        }
+    }
+}

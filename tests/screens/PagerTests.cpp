@@ -42,6 +42,15 @@ TEST_F(Pager, QuickSwipeMovesOnePageSlowDragFallsBack) {
     EXPECT_TRUE(Shown("CustomizeScreen/Actions/Chests")) << "the page's action bar follows";
     EXPECT_FALSE(Shown("CustomizeScreen/Actions/Coins"));
     EXPECT_EQ(events, (std::vector<int>{0, 1}));
+    // A slow drag of 350 pixels over 1.5 s on a 540-pixel page is past half of it: the page turns.
+    Drag(-350, 1.5f);
+    EXPECT_EQ(pager->currentPage(), 2);
+    EXPECT_FLOAT_EQ(ContentX(), -PageX(2));
+    // A dot goes to its page.
+    ASSERT_TRUE(Press("CustomizeScreen/Dots/Dot0"));
+    Frames(40);
+    EXPECT_EQ(pager->currentPage(), 0);
+    EXPECT_FLOAT_EQ(ContentX(), -PageX(0));
 }
 
 TEST_F(Pager, PastTheLastPageStaysThereAndStillRaisesTheEvent) {

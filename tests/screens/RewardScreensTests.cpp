@@ -1,5 +1,6 @@
 #include "platform/scene/SceneWorld.h"
 #include "ScreenTest.h"
+#include "platform/ui/Image.h"
 #include "progression/ChestRewards.h"
 #include "screens/ChestItem.h"
 #include "screens/ChestRoom.h"
@@ -248,4 +249,17 @@ TEST_F(ScreenTest, AScreenWithoutAHostNamesItselfInAnError) {
     Log::SetListener(nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("level-complete screen"), std::string::npos) << errors[0];
+}
+
+TEST_F(RewardScreens, WithEveryChestSkinWonTheRoomShowsTheCoinAsItsBestReward) {
+    for (const auto& skin : SkinsManager::Instance().chestSkins) skin->Unlock();
+    UserProgress::Instance().SetKeysCount(3);
+    const int errors = Log::ErrorCount();
+    ChestRoom::Instance->Show();
+    Seconds(1);
+    EXPECT_EQ(Log::ErrorCount(), errors) << "the coin picture failed to load";
+    Image* best = ChestRoom::Instance->bestReward;
+    ASSERT_TRUE(best);
+    ASSERT_TRUE(best->sprite) << "a plain rectangle instead of the coin";
+    for (ChestItem* c : ChestRoom::Instance->chests()) EXPECT_FALSE(c->SkinReward);
 }

@@ -12,8 +12,15 @@ void Button::SetInteractable(bool interactable) {
     ApplyTint();
 }
 
+void Button::SetDimmed(bool dimmed) {
+    if (dimmed == _dimmed) return;
+    _dimmed = dimmed;
+    ApplyTint();
+}
+
 void Button::ApplyTint() {
-    for (Graphic* g : gameObject()->GetComponentsInChildren<Graphic>(true)) g->tint = _interactable ? ColorF{} : kDisabledTint;
+    const bool grey = !_interactable || _dimmed;
+    for (Graphic* g : gameObject()->GetComponentsInChildren<Graphic>(true)) g->tint = grey ? kDisabledTint : ColorF{};
 }
 
 void Button::Click() {

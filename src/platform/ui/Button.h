@@ -27,10 +27,14 @@ public:
     Button() = default;
     /// Copies take the interactable flag and the file's bindings (pointed at the copies by RemapReferences),
     /// never the handlers added in code (they belong to the original's owner).
-    Button(const Button& o) : ComponentOf(o), _interactable(o._interactable), _bindings(o._bindings) {}
+    Button(const Button& o) : ComponentOf(o), _interactable(o._interactable), _dimmed(o._dimmed), _bindings(o._bindings) {}
 
     bool interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
+    /// A dimmed button draws greyed like one that is not interactable but still takes the press, so its
+    /// handler can say why it cannot act ("Not enough coins") instead of doing nothing.
+    bool dimmed() const { return _dimmed; }
+    void SetDimmed(bool dimmed);
     void AddListener(Handler handler) { _onClick.push_back(std::move(handler)); }
     void RemoveAllListeners() { _onClick.clear(); }
     const std::vector<Binding>& bindings() const { return _bindings; }
@@ -57,6 +61,7 @@ private:
     void Release();
 
     bool _interactable = true;
+    bool _dimmed = false;
     bool _pressed = false;
     Vec3 _restScale{1, 1, 1};
     std::vector<Binding> _bindings;

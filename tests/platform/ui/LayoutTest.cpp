@@ -97,3 +97,20 @@ TEST_F(LayoutTest, LayoutRunsOnlyWhenARectangleOrTheScreenChanges) {
     UiRenderer::Render(false);
     EXPECT_GT(RectTransform::layoutPasses(), passes) << "a new match value lays out again";
 }
+
+TEST_F(LayoutTest, AnExpandingCanvasHoldsTheWholeReferenceAtEveryShape) {
+    // Screen, then the canvas it gives a 540 × 960 layout: never smaller than the reference on either axis.
+    const struct {
+        int width, height;
+        Vec2 canvas;
+    } shapes[] = {{540, 960, {540, 960}}, {768, 1024, {720, 960}}, {600, 800, {720, 960}}, {1080, 2340, {540, 1170}}};
+    for (const auto& s : shapes) {
+        SetScreen(s.width, s.height);
+        Canvas* canvas = MakeCanvas("Canvas", 0);
+        canvas->GetComponent<CanvasScaler>()->SetExpand(true);
+        EXPECT_NEAR(canvas->size().x, s.canvas.x, 0.01f) << s.width << "x" << s.height;
+        EXPECT_NEAR(canvas->size().y, s.canvas.y, 0.01f) << s.width << "x" << s.height;
+        GameObject::Destroy(canvas->gameObject());
+        Frames(1);
+    }
+}
