@@ -15,6 +15,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace {
 // A graphic covering more of the screen than this is a backdrop (an overlay, a fade), not a control.
@@ -29,6 +30,24 @@ std::string PathOf(const GameObject& object) {
         path = t->gameObject()->name + "/" + path;
     }
     return path;
+}
+
+/// Where a label's lines are drawn inside its rectangle: a title's rectangle is wider than its words, and only
+/// the words hide the level.
+Rect InkOf(Text& text, Rect screen) {
+    text.Rebuild();
+    const Rect local = text.rectTransform()->rect();
+    if (local.width <= 0 || local.height <= 0) return screen;
+    const Vec2 used = text.preferredSize();
+    const float w = std::min(screen.width, used.x * screen.width / local.width);
+    const float h = std::min(screen.height, used.y * screen.height / local.height);
+    // Anchors run upper-left to lower-right, three to a row; screen pixels count up from the bottom.
+    const int column = (int)text.alignment % 3, row = (int)text.alignment / 3;
+    screen.x += (screen.width - w) * (float)column / 2;
+    screen.y += (screen.height - h) * (float)(2 - row) / 2;
+    screen.width = w;
+    screen.height = h;
+    return screen;
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -76,7 +95,8 @@ std::vector<HudBand::Area> HudBand::Controls() {
         if (!graphic->enabled() || graphic->color.a * graphic->tint.a < kVisibleAlpha) continue;
         const RectTransform* rect = graphic->rectTransform();
         if (!rect) continue;
-        const Rect screen = rect->screenRect();
+        Rect screen = rect->screenRect();
+        if (auto* text = dynamic_cast<Text*>(graphic)) screen = InkOf(*text, screen);
         if (screen.width <= 0 || screen.height <= 0 || screen.width * screen.height > kBackdropShare * screenArea)
             continue;
         areas.push_back({PathOf(*graphic->gameObject()), screen});

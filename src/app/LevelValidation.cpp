@@ -141,6 +141,7 @@ std::vector<std::string> LevelValidation::UnderTheInterface(const std::string& l
                                 ? kInterfaceProbeFrame + 1
                                 : solution.strokes[0].points[0].frame;
     probe.frames = std::clamp(firstStroke - 1, 1, kInterfaceProbeFrame);
+    probe.homeFrames = probe.frames + 1;
     probe.atEnd = [&] { overlaps = HudBand::Overlaps(HudBand::Controls()); };
     LevelRun::Run(probe);
     return overlaps;
@@ -203,7 +204,7 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     const bool checksStraight = ChecksStraightStrokes(level);
     const std::string trivial = checksStraight ? StraightStrokeThatWins(level, solution) : std::string();
     const std::vector<std::string> hidden = UnderTheInterface(level, solution);
-    // Reported, not yet failed: every shipped level's taps still sit in the title's band.
+    // Reported, not yet failed: four shipped levels still have a tap under the title or Skip.
     line.ok = solved.completed && !idle.completed && idle.unmarkedItemsCollected.empty() && trivial.empty() &&
               problems.empty();
     const std::string straight = !checksStraight   ? std::string()
