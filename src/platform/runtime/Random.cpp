@@ -3,7 +3,7 @@
 namespace {
 uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
-// FNV-1a, folded into the run's seed: a stream's seed from the seed and what it is for.
+// FNV-1a, folded into the run's seed: each stream's own seed comes from the run's and from what it is for.
 uint32_t Mix(uint32_t seed, std::string_view what) {
     uint32_t h = 2166136261u ^ seed;
     for (char c : what) h = (h ^ (uint8_t)c) * 16777619u;

@@ -30,7 +30,7 @@ public:
     /// Seeds the simulation's stream from the run's seed and the level's name: a level plays the same
     /// however much was drawn before it (menus, earlier levels, a restart).
     static void SeedSimulation(std::string_view level);
-    /// The seed the run started with (InitState's).
+    /// The run's starting seed (InitState's).
     static uint32_t runSeed() { return _runSeed; }
 
     /// This stream from `seed` (splitmix32 spreads it, so nearby seeds give unrelated streams).
