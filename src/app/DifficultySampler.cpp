@@ -15,12 +15,10 @@
 #include "rendering/LevelShape.h"
 
 namespace {
-constexpr float kBelowNozzle = 12;
 constexpr float kAnchorSpread = 20;
 constexpr float kMinLength = 60;
 constexpr float kMaxLength = 260;
 constexpr float kMaxBow = 0.25f;
-constexpr float kPointSpacing = 8;
 // Wall ends closer than this to a wall end of another wall make a gap a player may aim at.
 constexpr float kGapWidth = 150;
 // Frames between the release of the first stroke of a pair and the press of the second.
@@ -46,7 +44,7 @@ LevelSolution::Stroke Stroke(Vec2 from, Vec2 to, float bow, int firstFrame) {
         length = kMaxLength;
     }
     const Vec2 side = Vec2{-along.y, along.x} * bow;
-    const int steps = std::max(1, (int)std::ceil(length / kPointSpacing));
+    const int steps = std::max(1, (int)std::ceil(length / LevelValidation::kPointSpacing));
     LevelSolution::Stroke stroke;
     for (int i = 0; i <= steps; ++i) {
         const float t = (float)i / (float)steps;
@@ -63,7 +61,7 @@ DifficultySampler::Anchors DifficultySampler::ReadAnchors(const std::string& lev
     probe.frames = 1;
     probe.atEnd = [&] {
         for (PointEmitter* tap : GameObject::FindObjectsOfType<PointEmitter>(false))
-            anchors.taps.push_back(tap->PourPoint() + tap->PourDirection() * kBelowNozzle);
+            anchors.taps.push_back(tap->PourPoint() + tap->PourDirection() * LevelValidation::kBelowNozzle);
         AddPositions<Star>(anchors.otherStarts);
         AddPositions<Key>(anchors.otherStarts);
         AddPositions<Crystal>(anchors.otherStarts);

@@ -39,13 +39,10 @@ LevelSolution LevelValidation::Jittered(const LevelSolution& solution, int k) {
 }
 
 namespace {
-// Where a straight stroke starts below a tap's nozzle, and how far above a fly the "just above" one ends.
-constexpr float kBelowNozzle = 12;
+// How far above a fly the "just above" straight stroke ends.
 constexpr float kAboveFly = 16;
 // The "a little short" stroke covers this share of the way from the nozzle to the fly.
 constexpr float kShortShare = 0.85f;
-// About the spacing of a player's drag points at one point a frame.
-constexpr float kPointSpacing = 8;
 
 struct Tap {
     std::string name;
@@ -72,7 +69,7 @@ std::string DescribeWaiting(const LevelRun::Result& idle) {
 
 LevelSolution::Stroke StraightLine(Vec2 from, Vec2 to, int firstFrame) {
     LevelSolution::Stroke stroke;
-    const int steps = std::max(1, (int)std::ceil(Vec2::Distance(from, to) / kPointSpacing));
+    const int steps = std::max(1, (int)std::ceil(Vec2::Distance(from, to) / LevelValidation::kPointSpacing));
     for (int i = 0; i <= steps; ++i)
         stroke.points.push_back({from + (to - from) * ((float)i / (float)steps), firstFrame + i});
     return stroke;

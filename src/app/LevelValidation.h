@@ -17,6 +17,10 @@ public:
     /// The run without a stroke plays until the level is decided (the taps spent and the liquid settled),
     /// at most this many frames (3 minutes): waiting must neither win nor collect an item.
     static constexpr int kWaitingCapFrames = 3 * 60 * 60;
+    /// Where a probing stroke starts below a tap's nozzle (world units), and the spacing of its points, about a
+    /// player's drag at one point a frame.
+    static constexpr float kBelowNozzle = 12;
+    static constexpr float kPointSpacing = 8;
     /// One straight stroke of the triviality check, and how the report names it.
     struct StraightStroke {
         std::string name;
