@@ -201,9 +201,8 @@ LevelValidation::Line LevelValidation::Validate(const std::string& level, bool r
     const bool checksStraight = ChecksStraightStrokes(level);
     const std::string trivial = checksStraight ? StraightStrokeThatWins(level, solution) : std::string();
     const std::vector<std::string> hidden = UnderTheInterface(level, solution);
-    // Reported, not yet failed: four shipped levels still have a tap under the title or Skip.
     line.ok = solved.completed && !idle.completed && idle.unmarkedItemsCollected.empty() && trivial.empty() &&
-              problems.empty();
+              hidden.empty() && problems.empty();
     const std::string straight = !checksStraight   ? std::string()
                                  : trivial.empty() ? std::string("  straight stroke: none wins")
                                                    : "  straight stroke: " + trivial + " (too easy)";

@@ -302,3 +302,30 @@ TEST(LevelValidationTest, AnItemTheTapCollectsWithoutAStrokeFailsTheLevelUnlessM
         EXPECT_NE(line.text.find("solution: solved"), std::string::npos) << line.text;
     }
 }
+
+TEST(LevelValidationTest, ATapUnderTheLevelsTitleFailsTheLevelNamingBoth) {
+    LevelTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
+    FixtureAssets assets;
+    // The tap's picture reaches up into the words "Level 2"; the solution wins, so only the interface fails it.
+    assets.Write("popart_n_002.json", R"({"objects": [{"name": "Level", "components": [{"type": "LevelObject"}],
+      "children": [
+        {"name": "Tap", "position": [10, 205], "layer": "Ignore Raycast", "components": [
+          {"type": "CircleCollider2D", "radius": 6, "isTrigger": true},
+          {"type": "PointEmitter", "emit": true, "particlePerSecond": 250, "particleSpeed": 40}],
+         "children": [{"name": "Picture", "position": [0, 18], "components": [
+           {"type": "SpriteRenderer", "sortingOrder": 10}, {"type": "ArtSprite", "art": "tap", "size": 40}]}]},
+        {"name": "Fly", "position": [100, -60, -1], "components": [
+          {"type": "CircleCollider2D", "radius": 13, "isTrigger": true}, {"type": "ChipmunkCollider"},
+          {"type": "Fly"}]}]}]})");
+    assets.Write("popart_n_002.solution.json", R"({"level": "popart_n_002", "frames": 600, "strokes": [
+      [[5, 185, 30], [20, 160, 31], [35, 130, 32], [50, 95, 33], [65, 60, 34], [80, 20, 35], [90, -20, 36],
+       [95, -40, 37]]]})");
+    const LevelValidation::Line line = LevelValidation::Validate("popart_n_002");
+    EXPECT_FALSE(line.ok) << line.text;
+    EXPECT_NE(line.text.find("solution: solved"), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find("under the interface (move it): tap \"Tap\" under \"HUD Canvas/LevelUI/Level number\""),
+              std::string::npos)
+        << line.text;
+}
