@@ -15,6 +15,8 @@ const char* CommandLine::Usage() {
            "  --level NAME         play this level (headless: this level only)\n"
            "  --replay FILE        play a solution file's strokes as input (headless, with --level)\n"
            "  --editor             authoring keys: arrows turn gravity, space restarts the level\n"
+           "  --play-through       a new player plays every level with its solution, taking every reward\n"
+           "                       on the way (needs a --data-dir without progress; add --headless)\n"
            "  --sandbox            open the liquid sandbox instead of the game\n"
            "  --gpu                with --sandbox: the liquid runs on the GPU (needs OpenGL ES 3.1)\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
@@ -71,6 +73,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (a == "--loading") cl.loading = true;
         else if (a == "--decline-rewarded") cl.declineRewarded = true;
         else if (a == "--editor") cl.editor = true;
+        else if (a == "--play-through") cl.playThrough = true;
         else if (a == "--level") {
             if (auto v = value(a)) cl.level = *v;
         } else if (a == "--replay") {
@@ -116,5 +119,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
     }
     if (error.empty() && !cl.replay.empty() && (!cl.headless || cl.level.empty()))
         error = "--replay needs --headless and --level";
+    if (error.empty() && cl.playThrough && (!cl.level.empty() || cl.dataDir.empty()))
+        error = "--play-through plays the catalogue from its start for a new player: give it a --data-dir, and no --level";
     return cl;
 }

@@ -34,6 +34,8 @@ struct CommandLine {
     std::string replay;
     /// Authoring keys: arrows turn gravity, space restarts the level.
     bool editor = false;
+    /// A new player plays the whole catalogue with the recorded solutions, through every screen between.
+    bool playThrough = false;
     /// A tool run instead of the game ("progress", "validate-levels") and its own arguments.
     std::string tool;
     std::vector<std::string> toolArgs;

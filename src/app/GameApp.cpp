@@ -3,6 +3,7 @@
 #include "app/GameFlow.h"
 #include "screens/TopCoins.h"
 #include "app/LevelRun.h"
+#include "app/PlayThrough.h"
 #include "app/LevelValidation.h"
 #include "app/SandboxController.h"
 #include "app/ScreenGallery.h"
@@ -285,10 +286,18 @@ int GameApp::Run(const CommandLine& cl) {
         return code;
     }
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
+    // A play-through meets the adverts as a player does: cards that close only after their wait.
+    if (cl.playThrough) OrvexApp::SetAdvertsOnScreen(true);
     if (cl.headless && !cl.level.empty() && !cl.sandbox) {
         const int code = PlayOneLevel(cl);
         Log::CloseFile();
         return code;
+    }
+    // A play-through is a new player's: it must neither start from someone's progress nor change it.
+    if (cl.playThrough && Files::Exists(UserProgress::FilePath())) {
+        std::fprintf(stderr, "pourline: --play-through starts a new player, and %s already holds progress: give an empty --data-dir\n",
+                     UserProgress::FilePath().c_str());
+        return 2;
     }
     InstallEngine();
     if (!SoundEvents::Instance().installed()) return 1;  // the sound table's error is logged
@@ -302,10 +311,15 @@ int GameApp::Run(const CommandLine& cl) {
     SceneManager::RegisterBuilder("UiGallery", UiGallery::Build);
     SceneManager::RegisterBuilder("Backdrop", BuildBackdrop);
     const bool window = app.window() && !cl.headless;
+    std::unique_ptr<PlayThrough> playThrough;
+    if (cl.playThrough) {
+        playThrough = std::make_unique<PlayThrough>();
+        app.SetInputSource(playThrough.get());
+    }
     SceneManager::LoadSceneAsync(cl.uiGallery ? "UiGallery"
                                  : cl.sandbox ? (cl.gpu ? "SandboxGPU" : "Sandbox")
                                  : !cl.screen.empty() ? "ScreenGallery"
-                                 : window || cl.loading ? "Loading"
+                                 : window || cl.loading || cl.playThrough ? "Loading"
                                                         : "MasterScene");
     if (cl.uiGallery) SceneManager::LoadSceneAsync("Backdrop", LoadSceneMode::Additive);
     if (cl.headless) {
@@ -322,6 +336,11 @@ int GameApp::Run(const CommandLine& cl) {
     }
 
     int code = app.Run();
+    if (playThrough) {
+        app.SetInputSource(nullptr);
+        std::fputs(playThrough->Summary().c_str(), stdout);
+        if (!playThrough->succeeded()) code = 1;
+    }
     if (window) {
         // Closing the window keeps what was won in it: coins still flying to the counter land, and the
         // progress is written before anything goes.

@@ -12,6 +12,7 @@ namespace {
 std::unique_ptr<LocalKit> g_kit;
 OrvexGameConfig g_config;
 std::optional<bool> g_rewardedGranted;  // the command line's choice, which wins over the settings file
+std::optional<bool> g_advertsOnScreen;  // a run's choice, which wins over the window's presence
 uint64_t g_tickHookedInto = 0;  // the app generation whose frame runs the kit's tick
 } // namespace
 
@@ -28,7 +29,7 @@ void OrvexApp::init() {
                                        settings);
     if (g_rewardedGranted) g_kit->SetRewardedGranted(*g_rewardedGranted);
     // A player in a window sees where the adverts go; headless runs answer at once.
-    g_kit->SetAdvertsOnScreen(!App::Instance().options().headless);
+    g_kit->SetAdvertsOnScreen(g_advertsOnScreen.value_or(!App::Instance().options().headless));
     Text::localizer = [](const std::string& key) { return g_kit ? g_kit->LocalizedText(key) : key; };
     OrvexConfig config;
     config.appKey = settings.appKey;
@@ -50,6 +51,11 @@ void OrvexApp::SetRewardedGranted(bool granted) {
     if (g_kit) g_kit->SetRewardedGranted(granted);
 }
 
+void OrvexApp::SetAdvertsOnScreen(bool onScreen) {
+    g_advertsOnScreen = onScreen;
+    if (g_kit) g_kit->SetAdvertsOnScreen(onScreen);
+}
+
 void OrvexApp::Tick() {
     if (g_kit) g_kit->Tick();
 }
@@ -59,4 +65,5 @@ void OrvexApp::Shutdown() {
     Text::localizer = nullptr;
     g_config = OrvexGameConfig{};
     g_rewardedGranted.reset();
+    g_advertsOnScreen.reset();
 }

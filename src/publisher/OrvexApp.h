@@ -26,6 +26,9 @@ public:
     /// Makes the local kit decline (false) or grant (true) rewarded adverts; `--decline-rewarded` sets false.
     /// May be called before or after init().
     static void SetRewardedGranted(bool granted);
+    /// Shows the adverts as cards to close (true) or answers them at once (false); by default only a window
+    /// shows them. May be called before or after init().
+    static void SetAdvertsOnScreen(bool onScreen);
     /// Delivers the local kit's pending advert answers; the app's Update phase calls it once per frame.
     static void Tick();
     /// Forgets the kit and the configuration (tests that start the kit more than once).

@@ -89,4 +89,36 @@ TEST_F(DataFolderRunTest, ALevelIsANameInTheLevelsFolderOnly) {
     }
 }
 
+TEST_F(DataFolderRunTest, APlayThroughCompletesEveryLevelAndTakesTheRewardsOnTheWay) {
+    const Run r = RunGame("--headless --play-through");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("skipped), "), std::string::npos) << r.output;
+    // Every shipped level is won by its own solution, in the catalogue's order, and the progress file says so.
+    EXPECT_NE(r.output.find("  1 popart_n_001   won at frame"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" 0 skipped)"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("stalled"), std::string::npos) << r.output;
+    const std::string dump = (_dir / "dump.txt").string();
+    ASSERT_EQ(std::system((std::string(POURLINE_BINARY) + " progress dump '" + (_dir / "data" / "game.gd").string() +
+                           "' > '" + dump + "'").c_str()),
+              0);
+    std::string progress;
+    Files::ReadAll(dump, progress);
+    EXPECT_NE(progress.find("\"popart_n_012_completed\": 1"), std::string::npos) << progress;
+    // The gift after the third level was opened, and its coins and the coins levels' were banked.
+    EXPECT_NE(progress.find("\"GiftOpenCount\": 1"), std::string::npos) << progress;
+    EXPECT_EQ(progress.find("\"Coins\": 0"), std::string::npos) << progress;
+}
+
+TEST_F(DataFolderRunTest, APlayThroughRefusesAFolderThatHoldsAPlayersProgress) {
+    const std::string progress = (_dir / "data" / "game.gd").string();
+    ASSERT_EQ(std::system(("echo '{\"IntValues\": {\"Coins\": 7}, \"FloatValues\": {}, \"StringValues\": {}}' | " +
+                           std::string(POURLINE_BINARY) + " progress write '" + progress + "'").c_str()),
+              0);
+    const std::string before = Progress();
+    const Run r = RunGame("--headless --play-through");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("already holds progress"), std::string::npos) << r.output;
+    EXPECT_EQ(Progress(), before);
+}
+
 } // namespace
