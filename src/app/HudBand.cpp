@@ -7,7 +7,9 @@
 #include "level/HiddenCoin.h"
 #include "level/Key.h"
 #include "level/Star.h"
+#include "rendering/LevelShape.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -86,6 +88,35 @@ Rect ScreenBox(const GameObject& object, const Camera& camera) {
     }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
+bool Inside(const Rect& r, Vec2 p) { return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax(); }
+
+/// Whether the collider's outline, on the screen, crosses or holds the rectangle: points along every edge
+/// a pixel apart, and the rectangle's centre inside the outline for a piece larger than the control.
+bool OutlineOverlaps(const PolygonCollider2D& polygon, const Camera& camera, const Rect& rect) {
+    const Transform& t = *polygon.gameObject()->transform();
+    for (int path = 0; path < polygon.pathCount(); ++path) {
+        std::vector<Vec2> screen;
+        for (Vec2 p : polygon.GetPath(path)) {
+            const Vec3 s = camera.WorldToScreenPoint(t.TransformPoint({p.x, p.y, 0}));
+            screen.push_back({s.x, s.y});
+        }
+        if (screen.size() < 2) continue;
+        bool centreInside = false;
+        const Vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+        for (size_t i = 0, j = screen.size() - 1; i < screen.size(); j = i++) {
+            const Vec2 a = screen[j], b = screen[i];
+            const int steps = 1 + (int)std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+            for (int k = 0; k <= steps; ++k) {
+                const float f = (float)k / (float)steps;
+                if (Inside(rect, {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f})) return true;
+            }
+            if ((a.y > centre.y) != (b.y > centre.y) && centre.x < a.x + (b.x - a.x) * (centre.y - a.y) / (b.y - a.y))
+                centreInside = !centreInside;
+        }
+        if (centreInside) return true;
+    }
+    return false;
+}
 } // namespace
 
 std::vector<HudBand::Area> HudBand::Controls() {
@@ -125,5 +156,16 @@ std::vector<std::string> HudBand::Overlaps(const std::vector<Area>& controls) {
     check("key", GameObject::FindObjectsOfType<Key>(false));
     check("crystal", GameObject::FindObjectsOfType<Crystal>(false));
     check("hidden coin", GameObject::FindObjectsOfType<HiddenCoin>(false));
+    // A piece is often a long slanted bar whose box would cover half the screen: its outline is what hides.
+    for (const LevelShape* shape : GameObject::FindObjectsOfType<LevelShape>(false)) {
+        const GameObject& object = *shape->gameObject();
+        const auto* polygon = object.GetComponent<PolygonCollider2D>();
+        if (!polygon) continue;
+        for (const Area& control : controls)
+            if (OutlineOverlaps(*polygon, *camera, control.screen)) {
+                lines.push_back(fmt::format("piece \"{}\" under \"{}\"", object.name, control.name));
+                break;
+            }
+    }
     return lines;
 }

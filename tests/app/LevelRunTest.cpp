@@ -303,12 +303,13 @@ TEST(LevelValidationTest, AnItemTheTapCollectsWithoutAStrokeFailsTheLevelUnlessM
     }
 }
 
-TEST(LevelValidationTest, ATapUnderTheLevelsTitleFailsTheLevelNamingBoth) {
+TEST(LevelValidationTest, ATapOrAPieceUnderTheInterfaceFailsTheLevelNamingBoth) {
     LevelTestFolder folder;
     std::string error;
     ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
     FixtureAssets assets;
-    // The tap's picture reaches up into the words "Level 2"; the solution wins, so only the interface fails it.
+    // The tap's picture and a wall's top reach up into the words "Level 2"; the solution wins, so only the
+    // interface fails it. A slanted bar below Skip covers it with its box, not with its outline: not named.
     assets.Write("popart_n_002.json", R"({"objects": [{"name": "Level", "components": [{"type": "LevelObject"}],
       "children": [
         {"name": "Tap", "position": [10, 205], "layer": "Ignore Raycast", "components": [
@@ -316,6 +317,12 @@ TEST(LevelValidationTest, ATapUnderTheLevelsTitleFailsTheLevelNamingBoth) {
           {"type": "PointEmitter", "emit": true, "particlePerSecond": 250, "particleSpeed": 40}],
          "children": [{"name": "Picture", "position": [0, 18], "components": [
            {"type": "SpriteRenderer", "sortingOrder": 10}, {"type": "ArtSprite", "art": "tap", "size": 40}]}]},
+        {"name": "Wall", "position": [-40, 150], "components": [
+          {"type": "PolygonCollider2D", "points": [[-5, -100], [-5, 100], [5, 100], [5, -100]]},
+          {"type": "ChipmunkCollider"}, {"type": "LevelShape"}]},
+        {"name": "Bar", "position": [97, 164], "rotation": -35, "components": [
+          {"type": "PolygonCollider2D", "points": [[-50, -3], [-50, 3], [50, 3], [50, -3]]},
+          {"type": "ChipmunkCollider"}, {"type": "LevelShape"}]},
         {"name": "Fly", "position": [100, -60, -1], "components": [
           {"type": "CircleCollider2D", "radius": 13, "isTrigger": true}, {"type": "ChipmunkCollider"},
           {"type": "Fly"}]}]}]})");
@@ -328,4 +335,8 @@ TEST(LevelValidationTest, ATapUnderTheLevelsTitleFailsTheLevelNamingBoth) {
     EXPECT_NE(line.text.find("under the interface (move it): tap \"Tap\" under \"HUD Canvas/LevelUI/Level number\""),
               std::string::npos)
         << line.text;
+    EXPECT_NE(line.text.find("under the interface (move it): piece \"Wall\" under \"HUD Canvas/LevelUI/Level number\""),
+              std::string::npos)
+        << line.text;
+    EXPECT_EQ(line.text.find("piece \"Bar\""), std::string::npos) << line.text;
 }
