@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <fmt/format.h>
 #include "app/DifficultySampler.h"
+#include "app/RampPlot.h"
 #include "app/HudBand.h"
 #include "app/LevelRun.h"
 #include <nlohmann/json.hpp>
@@ -292,7 +293,7 @@ void FinishWorker(Worker& worker) {
 }
 } // namespace
 
-LevelValidation::Line LevelValidation::MeasureDifficulty(const std::string& level, bool json) {
+LevelValidation::Line LevelValidation::MeasureDifficulty(const std::string& level) {
     Line line{level, false, {}};
     LevelSolution solution;
     std::string error;
@@ -300,28 +301,34 @@ LevelValidation::Line LevelValidation::MeasureDifficulty(const std::string& leve
     if (!LevelSolution::Load(LevelSolution::PathFor(level), solution, error)) report.error = "no usable solution: " + error;
     else report = DifficultySampler::Measure(level, solution);
     line.ok = report.error.empty();
-    if (json) {
-        nlohmann::json row = {{"level", level}};
-        if (line.ok) {
-            row["openness"] = report.openness();
-            row["wins"] = report.wins;
-            row["attempts"] = report.attempts;
-            row["fairness"] = {{"wins", report.nudgedWins}, {"of", DifficultySampler::kNudges}};
-        } else {
-            row["error"] = report.error;
-        }
-        line.text = row.dump();
+    nlohmann::json row = {{"level", level}};
+    if (line.ok) {
+        row["openness"] = report.openness();
+        row["wins"] = report.wins;
+        row["attempts"] = report.attempts;
+        row["fairness"] = {{"wins", report.nudgedWins}, {"of", DifficultySampler::kNudges}};
     } else {
-        line.text = line.ok ? fmt::format("{:<14} openness {:.3f} ({:>2}/{})  fairness {}/{}", level, report.openness(),
-                                          report.wins, report.attempts, report.nudgedWins, DifficultySampler::kNudges)
-                            : fmt::format("{:<14} FAIL  {}", level, report.error);
+        row["error"] = report.error;
     }
+    line.text = row.dump();
     return line;
 }
+
+namespace {
+// A worker's difficulty row as the table shows it, and as the ramp plot takes it.
+std::string DifficultyTableLine(const nlohmann::json& row) {
+    const std::string level = row.value("level", std::string());
+    if (!row.contains("openness")) return fmt::format("{:<14} FAIL  {}", level, row.value("error", std::string("no result")));
+    return fmt::format("{:<14} openness {:.3f} ({:>2}/{})  fairness {}/{}", level, row["openness"].get<double>(),
+                       row["wins"].get<int>(), row["attempts"].get<int>(), row["fairness"]["wins"].get<int>(),
+                       row["fairness"]["of"].get<int>());
+}
+} // namespace
 
 int LevelValidation::Run(const std::vector<std::string>& args) {
     std::vector<std::string> levels;
     bool record = false, worker = false, difficulty = false, json = false;
+    std::string plot;
     int jitter = 0;
     int jobs = (int)std::max(1u, std::thread::hardware_concurrency());
     std::string assetsDir;
@@ -331,9 +338,13 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
         if (args[i] == "--record") {
             record = true;
             shared.push_back(args[i]);
-        } else if (args[i] == "--difficulty" || args[i] == "--json") {
-            (args[i] == "--json" ? json : difficulty) = true;
+        } else if (args[i] == "--difficulty") {
+            difficulty = true;
             shared.push_back(args[i]);
+        } else if (args[i] == "--json") {
+            json = true;
+        } else if (args[i] == "--plot" && i + 1 < args.size()) {
+            plot = args[++i];
         } else if (args[i] == "--worker") {
             worker = true;
         } else if (args[i] == "--jitter" && i + 1 < args.size()) {
@@ -347,6 +358,10 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
         } else {
             levels.push_back(args[i]);
         }
+    }
+    if (!plot.empty() && !difficulty) {
+        std::fprintf(stderr, "pourline validate-levels: --plot draws the openness of --difficulty; add it\n");
+        return 2;
     }
     std::string error;
     if (!Assets::Locate(assetsDir, &error)) {
@@ -381,18 +396,37 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
     const bool terminal = isatty(fileno(stderr));
     int failed = 0;
     // A JSON report is one array of the workers' objects; a table is one line per level.
+    // Workers always answer a difficulty check with a JSON row: the table line and the plot are made from it.
     const bool jsonArray = difficulty && json && !worker;
     size_t printedLines = 0;
+    std::vector<RampPlot::Bar> bars;
     auto print = [&](const std::string& text) {
-        if (jsonArray) std::printf("%s  %s", printedLines ? ",\n" : "[\n", text.c_str());
-        else std::printf("%s\n", text.c_str());
+        std::string shown = text;
+        if (difficulty && !worker) {
+            const nlohmann::json row = nlohmann::json::parse(text, nullptr, false);
+            if (row.is_object()) {
+                RampPlot::Bar bar;
+                bar.level = row.value("level", std::string());
+                bar.position = LevelManager::FindLevelIndex(bar.level) + 1;
+                bar.measured = row.contains("openness");
+                if (bar.measured) {
+                    bar.openness = row["openness"].get<double>();
+                    bar.fairWins = row["fairness"]["wins"].get<int>();
+                    bar.fairOf = row["fairness"]["of"].get<int>();
+                }
+                if (bar.position > 0) bars.push_back(bar);
+                if (!json) shown = DifficultyTableLine(row);
+            }
+        }
+        if (jsonArray) std::printf("%s  %s", printedLines ? ",\n" : "[\n", shown.c_str());
+        else std::printf("%s\n", shown.c_str());
         ++printedLines;
         std::fflush(stdout);
     };
     if (worker || jobs == 1 || levels.size() == 1) {
         for (size_t i = 0; i < levels.size(); ++i) {
             if (terminal && !worker) std::fprintf(stderr, "\r[%zu/%zu] %s ...", i + 1, levels.size(), levels[i].c_str());
-            const Line line = difficulty ? MeasureDifficulty(levels[i], json) : Validate(levels[i], record, jitter);
+            const Line line = difficulty ? MeasureDifficulty(levels[i]) : Validate(levels[i], record, jitter);
             if (terminal && !worker) std::fprintf(stderr, "\r\033[K");
             print(line.text);
             std::fflush(stdout);
@@ -433,6 +467,20 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
     }
     if (jsonArray) std::printf("%s]\n", printedLines ? "\n" : "[");
     else if (!worker) std::printf("%zu levels, %d failed\n", levels.size(), failed);
+    if (!plot.empty()) {
+        // Every position of the catalogue has its place, measured or not, so the ramp reads at its true length.
+        const int positions = (int)LevelManager::Levels().size();
+        for (int p = 1; p <= positions; ++p)
+            if (std::none_of(bars.begin(), bars.end(), [p](const RampPlot::Bar& b) { return b.position == p; }))
+                bars.push_back({p, LevelManager::Levels()[(size_t)p - 1]});
+        std::sort(bars.begin(), bars.end(), [](const RampPlot::Bar& a, const RampPlot::Bar& b) { return a.position < b.position; });
+        if (!RampPlot::Write(plot, bars, positions, error)) {
+            std::fprintf(stderr, "pourline validate-levels: %s\n", error.c_str());
+            failed = std::max(failed, 1);
+        } else if (!json) {
+            std::printf("ramp drawn: %s (and its .svg)\n", plot.c_str());
+        }
+    }
     std::filesystem::remove_all(scratch, ec);
     return failed ? 1 : 0;
 }

@@ -35,8 +35,9 @@ public:
         /// Level frames the run without a stroke played before the level was decided or the cap.
         int waitedFrames = 0;
     };
-    /// `--difficulty`: the level's openness and fairness (DifficultySampler), as a table line or a JSON object.
-    static Line MeasureDifficulty(const std::string& level, bool json);
+    /// `--difficulty`: the level's openness and fairness (DifficultySampler), as a JSON object (the tool makes
+    /// the table line and the ramp plot from it).
+    static Line MeasureDifficulty(const std::string& level);
     /// Frames after the level is ready at which the interface is compared with the level's pieces.
     static constexpr int kInterfaceProbeFrame = 20;
     /// The taps, flies and items the interface hides while the level waits for its first stroke (HudBand).
