@@ -1,11 +1,13 @@
 #pragma once
+#include <string>
 #include "platform/scene/Component.h"
 #include "screens/Widgets.h"
 
 class Text;
 
-/// The settings panel (named apart from the engine's Settings, the designer values): the bloom and retro TV toggles and the privacy-consent withdrawal. The toggles
-/// change the stored values without saving; the next save of any screen writes them.
+/// The settings panel (named apart from the engine's Settings, the designer values): the bloom, retro TV
+/// and sound toggles, each stored and saved at once and shown at once, and the button that opens the
+/// privacy-consent dialog.
 /// Screen file: assets/screens/Settings.json.
 class SettingsScreen : public ComponentOf<SettingsScreen> {
 public:
@@ -24,11 +26,15 @@ public:
     void Hide();
     void OnBack() { Hide(); }
 
+    /// "Bloom: on" / "Bloom: off": the casing of every other label of the game.
+    static std::string ToggleLabel(const char* name, bool on);
+
     void Awake() override;
     void OnDestroy() override;
 
 private:
     void Bind();
+    void ShowLabels();
 
     WidgetsBound _bound;
 };

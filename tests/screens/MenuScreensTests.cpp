@@ -20,32 +20,68 @@ namespace {
 
 class MenuScreens : public ScreenTest {};
 
-TEST_F(MenuScreens, SettingsTogglesKeepTheirCasingAndSaveOnlyWithTheNextSave) {
+TEST_F(MenuScreens, EverySettingsToggleReadsInOneCasingAndIsSavedAtOnce) {
+    struct Case {
+        const char* button;
+        const char* name;
+        bool initially;
+        bool (UserProgress::*stored)() const;
+    };
+    const Case cases[] = {{"Bloom", "Bloom", false, &UserProgress::EnableBloom},
+                          {"Retro", "Retro TV", false, &UserProgress::EnableRetroCamera},
+                          {"Sound", "Sound", true, &UserProgress::EnableSound}};
+    auto label = [](const Case& c, bool on) { return std::string(c.name) + (on ? ": on" : ": off"); };
     SettingsScreen::Instance->Show();
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Bloom/Text"), "bloom: on");
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Retro/Text"), "retro tv: on");
-    ASSERT_TRUE(Press("SettingsScreen/Content/Bloom"));
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Bloom/Text"), "bloom: Off");
-    ASSERT_TRUE(Press("SettingsScreen/Content/Bloom"));
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Bloom/Text"), "bloom: On");
-    ASSERT_TRUE(Press("SettingsScreen/Content/Bloom"));
-    ASSERT_TRUE(Press("SettingsScreen/Content/Retro"));
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Retro/Text"), "retro tv: off");
+    for (const Case& c : cases) {
+        const std::string text = std::string("SettingsScreen/Content/") + c.button + "/Text";
+        EXPECT_EQ(TextAt(text), label(c, c.initially)) << "a store without the key";
+        ASSERT_TRUE(Press(std::string("SettingsScreen/Content/") + c.button));
+        EXPECT_EQ(TextAt(text), label(c, !c.initially));
+        EXPECT_EQ((Reloaded().*c.stored)(), !c.initially) << c.name << ": saved by the toggle, not by a later save";
+        ASSERT_TRUE(Press(std::string("SettingsScreen/Content/") + c.button));
+        EXPECT_EQ(TextAt(text), label(c, c.initially)) << "the second press writes the same casing";
+        ASSERT_TRUE(Press(std::string("SettingsScreen/Content/") + c.button));
+    }
     ASSERT_TRUE(Press("SettingsScreen/Content/Back"));
     SettingsScreen::Instance->Show();
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Bloom/Text"), "bloom: off");
+    for (const Case& c : cases)
+        EXPECT_EQ(TextAt(std::string("SettingsScreen/Content/") + c.button + "/Text"), label(c, !c.initially)) << "reopened";
     EXPECT_EQ(TextAt("SettingsScreen/Content/Consent/Text"), "Privacy consent");
-    UserProgress::Instance().SaveToDisk();
-    EXPECT_FALSE(Reloaded().EnableBloom());
 }
 
-TEST_F(MenuScreens, TheSoundToggleIsKeptInTheStore) {
+TEST_F(MenuScreens, TheConsentDialogStoresTheChoiceAndHandsItToTheKit) {
+    auto* kit = dynamic_cast<LocalKit*>(&OrvexApp::Kit());
+    ASSERT_TRUE(kit);
     SettingsScreen::Instance->Show();
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Sound/Text"), "sound: on") << "a store without the key reads as on";
-    ASSERT_TRUE(Press("SettingsScreen/Content/Sound"));
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Sound/Text"), "sound: off");
-    UserProgress::Instance().SaveToDisk();
-    EXPECT_FALSE(Reloaded().EnableSound());
+    ASSERT_TRUE(Press("SettingsScreen/Content/Consent"));
+    Seconds(0.6f);
+    ASSERT_TRUE(Shown("ConsentDialog/Content"));
+    EXPECT_EQ(TextAt("ConsentDialog/Content/Title"), "Privacy consent");
+    EXPECT_NE(TextAt("ConsentDialog/Content/Body").find("levels you start, finish or fail"), std::string::npos);
+    EXPECT_EQ(TextAt("ConsentDialog/Content/Give/Text"), "Give consent");
+    EXPECT_EQ(TextAt("ConsentDialog/Content/Withdraw/Text"), "Withdraw consent");
+    EXPECT_EQ(TextAt("ConsentDialog/Content/Status"), "You have not chosen yet.");
+    EXPECT_FALSE(kit->consent().has_value()) << "opening the dialog decides nothing";
+
+    ASSERT_TRUE(Press("ConsentDialog/Content/Withdraw"));
+    EXPECT_EQ(kit->consent(), std::optional<bool>(false));
+    EXPECT_EQ(TextAt("ConsentDialog/Content/Status"), "You have withdrawn your consent.");
+    ASSERT_TRUE(Press("ConsentDialog/Content/Give"));
+    EXPECT_EQ(kit->consent(), std::optional<bool>(true)) << "a withdrawn consent can be given again";
+    EXPECT_EQ(TextAt("ConsentDialog/Content/Status"), "You have given your consent.");
+    ASSERT_TRUE(Press("ConsentDialog/Content/Withdraw"));
+    EXPECT_EQ(Reloaded().GetInt("privacy_consent", -1), 0) << "saved at once";
+
+    ASSERT_TRUE(Press("ConsentDialog/Content/Close"));
+    EXPECT_FALSE(Shown("ConsentDialog"));
+    EXPECT_TRUE(Shown("SettingsScreen")) << "closing the dialog goes back to the settings";
+
+    // The next start hands the kit the stored choice before anything reports to it.
+    OrvexApp::Shutdown();
+    OrvexApp::init();
+    auto* restarted = dynamic_cast<LocalKit*>(&OrvexApp::Kit());
+    ASSERT_TRUE(restarted);
+    EXPECT_EQ(restarted->consent(), std::optional<bool>(false));
 }
 
 TEST_F(MenuScreens, LevelListOpensOnThePageOfTheLevelBeingPlayed) {
