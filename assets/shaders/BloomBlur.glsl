@@ -10,9 +10,9 @@ uniform sampler2D _MainTex;
 #fragment
 in vec2 v_uv;
 out vec4 fragColor;
-const float kThreshold = 0.88;
+const float kThreshold = 0.92;
 // A soft knee, so a colour just over the threshold does not switch its glow on with a hard edge.
-const float kKnee = 0.06;
+const float kKnee = 0.03;
 vec3 Bright(vec3 c) {
     float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
     float soft = clamp(l - kThreshold + kKnee, 0.0, 2.0 * kKnee);
