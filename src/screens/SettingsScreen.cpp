@@ -1,4 +1,5 @@
 #include "screens/SettingsScreen.h"
+#include <string>
 #include "platform/ui/Text.h"
 #include "progression/UserProgress.h"
 #include "publisher/OrvexApp.h"
@@ -15,7 +16,10 @@ void SettingsScreen::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-std::string SettingsScreen::ToggleLabel(const char* name, bool on) { return std::string(name) + (on ? ": on" : ": off"); }
+namespace {
+// "Bloom: on", "Retro TV: off": a capital first letter and nothing else, as every other label of the game.
+std::string ToggleLabel(const char* name, bool on) { return std::string(name) + (on ? ": on" : ": off"); }
+} // namespace
 
 void SettingsScreen::Bind() {
     if (_bound) return;

@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 #include "platform/scene/Component.h"
 #include "screens/Widgets.h"
 
@@ -25,9 +24,6 @@ public:
     void OnConsent();
     void Hide();
     void OnBack() { Hide(); }
-
-    /// "Bloom: on" / "Bloom: off": the casing of every other label of the game.
-    static std::string ToggleLabel(const char* name, bool on);
 
     void Awake() override;
     void OnDestroy() override;

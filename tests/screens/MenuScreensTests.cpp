@@ -3,6 +3,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progression/DailyReminders.h"
+#include "rendering/CameraEffects.h"
+#include "rendering/GaussianBlur.h"
+#include "rendering/RetroTV.h"
 #include "progression/DailySkinClock.h"
 #include "screens/DailySkins.h"
 #include "screens/Home.h"
@@ -31,7 +34,20 @@ TEST_F(MenuScreens, EverySettingsToggleReadsInOneCasingAndIsSavedAtOnce) {
                           {"Retro", "Retro TV", false, &UserProgress::EnableRetroCamera},
                           {"Sound", "Sound", true, &UserProgress::EnableSound}};
     auto label = [](const Case& c, bool on) { return std::string(c.name) + (on ? ": on" : ": off"); };
+    // The level camera's effects, as the main scene has them: a toggle reaches them at once.
+    GameObject* cameraObject = GameObject::Create("Main Camera", host->gameObject()->scene());
+    cameraObject->AddComponent<GaussianBlur>();
+    cameraObject->AddComponent<RetroTV>();
+    auto* effects = cameraObject->AddComponent<CameraEffects>();
+    Frames(1);
     SettingsScreen::Instance->Show();
+    ASSERT_TRUE(Press("SettingsScreen/Content/Bloom"));
+    EXPECT_TRUE(effects->bloomOn());
+    ASSERT_TRUE(Press("SettingsScreen/Content/Retro"));
+    EXPECT_TRUE(effects->retroTvOn());
+    ASSERT_TRUE(Press("SettingsScreen/Content/Bloom"));
+    ASSERT_TRUE(Press("SettingsScreen/Content/Retro"));
+    EXPECT_FALSE(effects->bloomOn() || effects->retroTvOn());
     for (const Case& c : cases) {
         const std::string text = std::string("SettingsScreen/Content/") + c.button + "/Text";
         EXPECT_EQ(TextAt(text), label(c, c.initially)) << "a store without the key";
