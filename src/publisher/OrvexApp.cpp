@@ -7,7 +7,6 @@
 #include "platform/system/DataFolder.h"
 #include "platform/ui/Text.h"
 #include "publisher/OrvexConfig.h"
-#include "publisher/PrivacyConsent.h"
 
 namespace {
 std::unique_ptr<LocalKit> g_kit;
@@ -35,7 +34,6 @@ void OrvexApp::init() {
     config.appKey = settings.appKey;
     config.attributionApiKey = settings.attributionApiKey;
     g_kit->Start(config);
-    PrivacyConsent::PassStored();
     g_config = OrvexGameConfig{};
     g_config.Merge(g_kit->GameSettings());
 }

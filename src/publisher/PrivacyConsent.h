@@ -3,7 +3,7 @@
 
 /// The player's data-protection choice: kept in the progress store ("privacy_consent": 1 given, 0
 /// withdrawn, absent while the player has not chosen) and handed to the publisher kit when made and at
-/// every start. Until the player chooses, the kit is told nothing and keeps its own default.
+/// every start (the game controller, when it is made). Until the player chooses, the kit is told nothing and keeps its own default.
 class PrivacyConsent {
 public:
     static constexpr const char* kKey = "privacy_consent";

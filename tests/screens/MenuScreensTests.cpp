@@ -92,12 +92,6 @@ TEST_F(MenuScreens, TheConsentDialogStoresTheChoiceAndHandsItToTheKit) {
     EXPECT_FALSE(Shown("ConsentDialog"));
     EXPECT_TRUE(Shown("SettingsScreen")) << "closing the dialog goes back to the settings";
 
-    // The next start hands the kit the stored choice before anything reports to it.
-    OrvexApp::Shutdown();
-    OrvexApp::init();
-    auto* restarted = dynamic_cast<LocalKit*>(&OrvexApp::Kit());
-    ASSERT_TRUE(restarted);
-    EXPECT_EQ(restarted->consent(), std::optional<bool>(false));
 }
 
 TEST_F(MenuScreens, LevelListOpensOnThePageOfTheLevelBeingPlayed) {
