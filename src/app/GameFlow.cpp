@@ -49,8 +49,8 @@ bool CloseTopScreen() {
 
 bool MenuShowing() {
     return Showing(NewSkinPopup::Instance) || Showing(RateUs::Instance) || Showing(DailySkins::Instance) ||
-           Showing(ConsentDialog::Instance) || Showing(SettingsScreen::Instance) || Showing(LevelsScreen::Instance) || Showing(CustomizeScreen::Instance) ||
-           Showing(ChestRoom::Instance);
+           Showing(ConsentDialog::Instance) || Showing(SettingsScreen::Instance) || Showing(LevelsScreen::Instance) ||
+           Showing(CustomizeScreen::Instance) || Showing(ChestRoom::Instance);
 }
 
 bool LevelPlayed(const Game& game) {
