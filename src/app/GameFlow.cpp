@@ -8,6 +8,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/scene/GameObject.h"
 #include "screens/ChestRoom.h"
+#include "screens/ConsentDialog.h"
 #include "screens/CustomizeScreen.h"
 #include "screens/DailySkins.h"
 #include "screens/Home.h"
@@ -38,6 +39,7 @@ bool CloseTopScreen() {
     if (Showing(NewSkinPopup::Instance)) NewSkinPopup::Instance->OnOk();
     else if (Showing(RateUs::Instance)) RateUs::Instance->OnNoThanks();
     else if (Showing(DailySkins::Instance)) DailySkins::Instance->Hide();
+    else if (Showing(ConsentDialog::Instance)) ConsentDialog::Instance->OnClose();
     else if (Showing(SettingsScreen::Instance)) SettingsScreen::Instance->OnBack();
     else if (Showing(LevelsScreen::Instance)) LevelsScreen::Instance->OnBack();
     else if (Showing(CustomizeScreen::Instance)) CustomizeScreen::Instance->OnBack();
@@ -47,8 +49,8 @@ bool CloseTopScreen() {
 
 bool MenuShowing() {
     return Showing(NewSkinPopup::Instance) || Showing(RateUs::Instance) || Showing(DailySkins::Instance) ||
-           Showing(SettingsScreen::Instance) || Showing(LevelsScreen::Instance) || Showing(CustomizeScreen::Instance) ||
-           Showing(ChestRoom::Instance);
+           Showing(ConsentDialog::Instance) || Showing(SettingsScreen::Instance) || Showing(LevelsScreen::Instance) ||
+           Showing(CustomizeScreen::Instance) || Showing(ChestRoom::Instance);
 }
 
 bool LevelPlayed(const Game& game) {

@@ -11,6 +11,7 @@
 #include "publisher/OrvexApp.h"
 #include "screens/ChestItem.h"
 #include "screens/ChestRoom.h"
+#include "screens/ConsentDialog.h"
 #include "screens/CustomizeScreen.h"
 #include "screens/DailySkins.h"
 #include "screens/Home.h"
@@ -33,7 +34,7 @@ const std::vector<std::string>& ScreenGallery::Names() {
         "home", "level-complete", "level-complete-gift", "level-complete-gift-open", "level-complete-chest",
         "level-complete-skin", "chest-room", "chest-room-after", "customise-coins", "customise-chests",
         "customise-adverts", "customise-daily", "customise-choosing", "customise-refused", "new-skin", "daily-skins", "levels",
-        "settings", "rate-us", "banner"};
+        "settings", "consent", "rate-us", "banner"};
     return names;
 }
 
@@ -138,6 +139,9 @@ Routine ScreenGallery::Stage() {
         LevelsScreen::Instance->Show();
     } else if (s == "settings") {
         SettingsScreen::Instance->Show();
+    } else if (s == "consent") {
+        SettingsScreen::Instance->Show();
+        SettingsScreen::Instance->OnConsent();
     } else if (s == "rate-us") {
         RateUs::Instance->Show();
     } else if (s == "banner") {

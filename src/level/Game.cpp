@@ -31,6 +31,7 @@
 #include "progression/Skin.h"
 #include "progression/SkinsManager.h"
 #include "publisher/OrvexApp.h"
+#include "publisher/PrivacyConsent.h"
 #include "rendering/FluidQuad.h"
 #include "rendering/FluidSkinApplier.h"
 #include "rendering/FluidSpritesRenderer.h"
@@ -82,6 +83,8 @@ void Game::Awake() {
     // unlocked build opens levels only, never skins: docs/settings.md says why.
     const OrvexGameConfig& config = OrvexApp::GameConfig();
     SkinsManager::Instance().OnStart(config.RewardedSkinCounts(), config.use_daily_skins > 0, false);
+    // Before the first level reports to the kit: the player's data-protection choice, when made.
+    PrivacyConsent::PassStored();
     Time::targetFrameRate = 60;
 }
 

@@ -34,9 +34,10 @@ public:
     void SetKeysCount(int value);
     int GiftOpenCount() const { return GetInt("GiftOpenCount", 0); }
     void SetGiftOpenCount(int value) { SetInt("GiftOpenCount", value); }
-    bool EnableBloom() const { return GetInt("EnableBloom", 1) > 0; }
+    /// The camera effects are off until the player switches them on.
+    bool EnableBloom() const { return GetInt("EnableBloom", 0) > 0; }
     void SetEnableBloom(bool on) { SetInt("EnableBloom", on ? 1 : 0); }
-    bool EnableRetroCamera() const { return GetInt("EnableRetroCamera", 1) > 0; }
+    bool EnableRetroCamera() const { return GetInt("EnableRetroCamera", 0) > 0; }
     void SetEnableRetroCamera(bool on) { SetInt("EnableRetroCamera", on ? 1 : 0); }
     bool EnableSound() const { return GetInt("EnableSound", 1) > 0; }
     void SetEnableSound(bool on) { SetInt("EnableSound", on ? 1 : 0); }

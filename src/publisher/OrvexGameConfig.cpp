@@ -36,6 +36,8 @@ const Named kFields[] = {
     POURLINE_FIELD(loc_play_daily), POURLINE_FIELD(loc_daily_skins), POURLINE_FIELD(loc_day), POURLINE_FIELD(loc_levels),
     POURLINE_FIELD(loc_unlock_new_skin), POURLINE_FIELD(loc_not_enough_coins), POURLINE_FIELD(loc_every_skin_yours),
     POURLINE_FIELD(loc_unlock_random_to_get), POURLINE_FIELD(loc_watch_adverts_to_get), POURLINE_FIELD(loc_next_daily_skin),
+    POURLINE_FIELD(loc_consent_text), POURLINE_FIELD(loc_give_consent), POURLINE_FIELD(loc_withdraw_consent),
+    POURLINE_FIELD(loc_consent_given), POURLINE_FIELD(loc_consent_withdrawn), POURLINE_FIELD(loc_consent_not_chosen),
 };
 #undef POURLINE_FIELD
 

@@ -75,6 +75,13 @@ struct OrvexGameConfig {
     std::string loc_unlock_random_to_get = "loc_unlock_random_to_get";
     std::string loc_watch_adverts_to_get = "loc_watch_adverts_to_get";
     std::string loc_next_daily_skin = "loc_next_daily_skin";
+    /// The privacy-consent dialog: what is shared, the two choices and the choice in force.
+    std::string loc_consent_text = "loc_consent_text";
+    std::string loc_give_consent = "loc_give_consent";
+    std::string loc_withdraw_consent = "loc_withdraw_consent";
+    std::string loc_consent_given = "loc_consent_given";
+    std::string loc_consent_withdrawn = "loc_consent_withdrawn";
+    std::string loc_consent_not_chosen = "loc_consent_not_chosen";
 
     /// Takes every member of `gameSettings` that names a field. Unknown members are ignored; a member of the
     /// wrong type keeps the field's value and is logged.

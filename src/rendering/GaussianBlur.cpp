@@ -23,7 +23,8 @@ int GaussianBlur::DownSampled(int size, DownSampleMode mode) {
 
 void GaussianBlur::OnEnable() {
     if (!opShader) opShader = Shader::Find("GaussianBlurCombine");
-    opMaterial = std::make_shared<Material>(opShader);
+    // Whoever keeps the blur on enables it again every frame: one material serves them all.
+    if (!opMaterial || opMaterial->shader() != opShader) opMaterial = std::make_shared<Material>(opShader);
 }
 
 void GaussianBlur::Update() { SetEnabled(false); }

@@ -2,6 +2,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "rendering/BackgroundWithPattern.h"
+#include "rendering/CameraEffects.h"
 #include "rendering/FluidDistanceFieldRenderer.h"
 #include "rendering/FluidGPULineRenderer.h"
 #include "rendering/FluidLineRenderer.h"
@@ -10,6 +11,7 @@
 #include "rendering/FluidSpritesRenderer.h"
 #include "rendering/GaussianBlur.h"
 #include "rendering/HiddenSprite.h"
+#include "rendering/RetroTV.h"
 
 void RegisterRenderingComponents() {
     ComponentRegistry::Register<FluidDistanceFieldRenderer>("FluidDistanceFieldRenderer");
@@ -21,4 +23,6 @@ void RegisterRenderingComponents() {
     ComponentRegistry::Register<GaussianBlur>("GaussianBlur");
     ComponentRegistry::Register<BackgroundWithPattern>("BackgroundWithPattern");
     ComponentRegistry::Register<HiddenSprite>("HiddenSprite");
+    ComponentRegistry::Register<RetroTV>("RetroTV");
+    ComponentRegistry::Register<CameraEffects>("CameraEffects");
 }

@@ -4,6 +4,7 @@
 #include "screens/CellGrid.h"
 #include "screens/ChestItem.h"
 #include "screens/ChestRoom.h"
+#include "screens/ConsentDialog.h"
 #include "screens/CustomizeButton.h"
 #include "screens/CustomizeScreen.h"
 #include "screens/DailySkins.h"
@@ -38,6 +39,9 @@ void RegisterScreenMethods() {
     MethodRegistry::Register<DailySkins>("DailySkins", "OnCollect", &DailySkins::OnCollect);
     MethodRegistry::Register<Home>("Home", "OnLevels", &Home::OnLevels);
     MethodRegistry::Register<Home>("Home", "OnSettings", &Home::OnSettings);
+    MethodRegistry::Register<ConsentDialog>("ConsentDialog", "OnGiveConsent", &ConsentDialog::OnGiveConsent);
+    MethodRegistry::Register<ConsentDialog>("ConsentDialog", "OnWithdrawConsent", &ConsentDialog::OnWithdrawConsent);
+    MethodRegistry::Register<ConsentDialog>("ConsentDialog", "OnClose", &ConsentDialog::OnClose);
     MethodRegistry::Register<LevelCompleted>("LevelCompleted", "OnNext", &LevelCompleted::OnNext);
     MethodRegistry::Register<LevelCompleted>("LevelCompleted", "OnClaimx5Coins", &LevelCompleted::OnClaimx5Coins);
     MethodRegistry::Register<LevelCompleted>("LevelCompleted", "OnNoThanks", &LevelCompleted::OnNoThanks);
@@ -65,6 +69,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<CellGrid>("CellGrid");
     ComponentRegistry::Register<ChestItem>("ChestItem");
     ComponentRegistry::Register<ChestRoom>("ChestRoom");
+    ComponentRegistry::Register<ConsentDialog>("ConsentDialog");
     ComponentRegistry::Register<CustomizeButton>("CustomizeButton");
     ComponentRegistry::Register<CustomizeScreen>("CustomizeScreen");
     ComponentRegistry::Register<DailySkins>("DailySkins");

@@ -3,6 +3,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/system/Assets.h"
 #include "screens/ChestRoom.h"
+#include "screens/ConsentDialog.h"
 #include "screens/CustomizeScreen.h"
 #include "screens/DailySkins.h"
 #include "screens/LevelCompleted.h"
@@ -13,7 +14,7 @@
 
 namespace {
 const char* const kFiles[] = {"TopBar", "Home", "LevelCompleted", "ChestRoom", "Customize", "Levels",
-                              "Settings", "DailySkins", "NewSkinPopup", "RateUs"};
+                              "Settings", "Consent", "DailySkins", "NewSkinPopup", "RateUs"};
 
 void HideRoot(Component* screen) {
     if (!screen) return;
@@ -33,6 +34,7 @@ void ScreenFiles::HideAll() {
     HideRoot(CustomizeScreen::Instance);
     HideRoot(LevelsScreen::Instance);
     HideRoot(SettingsScreen::Instance);
+    HideRoot(ConsentDialog::Instance);
     HideRoot(DailySkins::Instance);
     HideRoot(NewSkinPopup::Instance);
     HideRoot(RateUs::Instance);

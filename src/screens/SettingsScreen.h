@@ -4,8 +4,9 @@
 
 class Text;
 
-/// The settings panel (named apart from the engine's Settings, the designer values): the bloom and retro TV toggles and the privacy-consent withdrawal. The toggles
-/// change the stored values without saving; the next save of any screen writes them.
+/// The settings panel (named apart from the engine's Settings, the designer values): the bloom, retro TV
+/// and sound toggles, each stored and saved at once and shown at once, and the button that opens the
+/// privacy-consent dialog.
 /// Screen file: assets/screens/Settings.json.
 class SettingsScreen : public ComponentOf<SettingsScreen> {
 public:
@@ -29,6 +30,7 @@ public:
 
 private:
     void Bind();
+    void ShowLabels();
 
     WidgetsBound _bound;
 };

@@ -17,8 +17,10 @@
 #include "platform/system/Assets.h"
 #include "platform/system/Settings.h"
 #include "publisher/OrvexApp.h"
+#include "screens/ConsentDialog.h"
 #include "screens/Home.h"
 #include "screens/RateUs.h"
+#include "screens/SettingsScreen.h"
 
 namespace {
 constexpr const char* kLevel = "popart_n_001";
@@ -109,6 +111,23 @@ TEST_F(LevelFlowTest, WaitingOnAScreenNeverSpendsTheLevel) {
                  EXPECT_TRUE(Game::Instance->held());
                  GameFlow::OnEscape();
                  EXPECT_FALSE(Home::Instance->gameObject()->activeInHierarchy());
+             }
+         }},
+        {"the consent dialog over the settings: Escape closes the dialog, then the settings",
+         0,
+         [](int f) {
+             if (f == kFrom) {
+                 SettingsScreen::Instance->Show();
+                 SettingsScreen::Instance->OnConsent();
+                 EXPECT_TRUE(ConsentDialog::Instance->gameObject()->activeInHierarchy());
+             }
+             if (f == kFrom + kWait) {
+                 EXPECT_TRUE(Game::Instance->held());
+                 GameFlow::OnEscape();
+                 EXPECT_FALSE(ConsentDialog::Instance->gameObject()->activeInHierarchy());
+                 EXPECT_TRUE(SettingsScreen::Instance->gameObject()->activeInHierarchy());
+                 GameFlow::OnEscape();
+                 EXPECT_FALSE(SettingsScreen::Instance->gameObject()->activeInHierarchy());
              }
          }},
     };

@@ -8,6 +8,7 @@
 #include "platform/runtime/App.h"
 #include "platform/scene/SceneManager.h"
 #include "level/TouchInput.h"
+#include "platform/kit/LocalKit.h"
 #include "progression/SkinsManager.h"
 
 TEST(GameRulesTest, CompletionNeedsTheRoundedShareAboveNinetyEight) {
@@ -181,6 +182,19 @@ TEST_F(GameSceneTest, TheScreensArePutAwayAtStartAndTheDailyOfferWhenTheAppComes
     EXPECT_EQ(counts.resumed, 1) << "going to the background keeps the offer";
     App::Instance().NotifyPause(false);
     EXPECT_EQ(counts.resumed, 2);
+}
+
+TEST_F(GameSceneTest, TheControllerHandsTheKitTheStoredConsentAtStart) {
+    for (bool given : {false, true}) {
+        UserProgress::Instance().SetInt("privacy_consent", given ? 1 : 0);
+        UserProgress::Instance().SaveToDisk();
+        _folder->Restart();
+        auto* kit = dynamic_cast<LocalKit*>(&OrvexApp::Kit());
+        ASSERT_TRUE(kit);
+        ASSERT_FALSE(kit->consent().has_value());
+        GameObject::Create("Another game")->AddComponent<Game>()->fluid = fluid;
+        EXPECT_EQ(kit->consent(), std::optional<bool>(given));
+    }
 }
 
 TEST_F(GameSceneTest, TheControllerPutsTheSavedSkinOnFromTheStart) {

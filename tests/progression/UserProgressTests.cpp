@@ -55,8 +55,8 @@ void ExpectFreshInstall(const UserProgress& p) {
     EXPECT_EQ(p.KeysCount(), 0);
     EXPECT_EQ(p.GetString("current_skin"), "");
     EXPECT_EQ(p.GetInt("last_completed_level_index", -1), -1);
-    EXPECT_TRUE(p.EnableBloom());
-    EXPECT_TRUE(p.EnableRetroCamera());
+    EXPECT_FALSE(p.EnableBloom()) << "the camera effects start off";
+    EXPECT_FALSE(p.EnableRetroCamera());
     EXPECT_TRUE(p.EnableSound());
 }
 
@@ -75,6 +75,9 @@ TEST_F(UserProgressTest, KeysCountIsClampedAndStoredZeroBeatsTheDefault) {
     p.SetEnableBloom(false);
     EXPECT_EQ(p.GetInt("EnableBloom", 1), 0);
     EXPECT_FALSE(p.EnableBloom());
+    p.SetEnableRetroCamera(true);
+    EXPECT_EQ(p.GetInt("EnableRetroCamera", 0), 1);
+    EXPECT_TRUE(p.EnableRetroCamera());
 }
 
 TEST_F(UserProgressTest, SavedValuesSurviveARestartAndClearGivesAFreshInstall) {

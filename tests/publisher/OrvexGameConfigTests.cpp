@@ -86,7 +86,9 @@ TEST(OrvexGameConfig, EveryLocalisationKeyHasAnEnglishText) {
                                    &c.loc_open, &c.loc_gift_ready, &c.loc_collect, &c.loc_quest_level, &c.loc_play_daily,
                                    &c.loc_daily_skins, &c.loc_day, &c.loc_levels, &c.loc_unlock_new_skin,
                                    &c.loc_not_enough_coins, &c.loc_every_skin_yours, &c.loc_unlock_random_to_get,
-                                   &c.loc_watch_adverts_to_get, &c.loc_next_daily_skin}) {
+                                   &c.loc_watch_adverts_to_get, &c.loc_next_daily_skin,
+                                   &c.loc_consent_text, &c.loc_give_consent, &c.loc_withdraw_consent,
+                                   &c.loc_consent_given, &c.loc_consent_withdrawn, &c.loc_consent_not_chosen}) {
         ASSERT_TRUE(en.contains(*key)) << *key;
         std::string english = en[*key].get<std::string>();
         EXPECT_FALSE(english.empty() || english == *key) << *key;

@@ -3,6 +3,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progression/DailyReminders.h"
+#include "rendering/CameraEffects.h"
+#include "rendering/GaussianBlur.h"
+#include "rendering/RetroTV.h"
 #include "progression/DailySkinClock.h"
 #include "screens/DailySkins.h"
 #include "screens/Home.h"
@@ -20,32 +23,75 @@ namespace {
 
 class MenuScreens : public ScreenTest {};
 
-TEST_F(MenuScreens, SettingsTogglesKeepTheirCasingAndSaveOnlyWithTheNextSave) {
+TEST_F(MenuScreens, EverySettingsToggleReadsInOneCasingAndIsSavedAtOnce) {
+    struct Case {
+        const char* button;
+        const char* name;
+        bool initially;
+        bool (UserProgress::*stored)() const;
+    };
+    const Case cases[] = {{"Bloom", "Bloom", false, &UserProgress::EnableBloom},
+                          {"Retro", "Retro TV", false, &UserProgress::EnableRetroCamera},
+                          {"Sound", "Sound", true, &UserProgress::EnableSound}};
+    auto label = [](const Case& c, bool on) { return std::string(c.name) + (on ? ": on" : ": off"); };
+    // The level camera's effects, as the main scene has them: a toggle reaches them at once.
+    GameObject* cameraObject = GameObject::Create("Main Camera", host->gameObject()->scene());
+    cameraObject->AddComponent<GaussianBlur>();
+    cameraObject->AddComponent<RetroTV>();
+    auto* effects = cameraObject->AddComponent<CameraEffects>();
+    Frames(1);
     SettingsScreen::Instance->Show();
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Bloom/Text"), "bloom: on");
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Retro/Text"), "retro tv: on");
     ASSERT_TRUE(Press("SettingsScreen/Content/Bloom"));
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Bloom/Text"), "bloom: Off");
-    ASSERT_TRUE(Press("SettingsScreen/Content/Bloom"));
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Bloom/Text"), "bloom: On");
+    EXPECT_TRUE(effects->bloomOn());
+    ASSERT_TRUE(Press("SettingsScreen/Content/Retro"));
+    EXPECT_TRUE(effects->retroTvOn());
     ASSERT_TRUE(Press("SettingsScreen/Content/Bloom"));
     ASSERT_TRUE(Press("SettingsScreen/Content/Retro"));
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Retro/Text"), "retro tv: off");
+    EXPECT_FALSE(effects->bloomOn() || effects->retroTvOn());
+    for (const Case& c : cases) {
+        const std::string text = std::string("SettingsScreen/Content/") + c.button + "/Text";
+        EXPECT_EQ(TextAt(text), label(c, c.initially)) << "a store without the key";
+        ASSERT_TRUE(Press(std::string("SettingsScreen/Content/") + c.button));
+        EXPECT_EQ(TextAt(text), label(c, !c.initially));
+        EXPECT_EQ((Reloaded().*c.stored)(), !c.initially) << c.name << ": saved by the toggle, not by a later save";
+        ASSERT_TRUE(Press(std::string("SettingsScreen/Content/") + c.button));
+        EXPECT_EQ(TextAt(text), label(c, c.initially)) << "the second press writes the same casing";
+        ASSERT_TRUE(Press(std::string("SettingsScreen/Content/") + c.button));
+    }
     ASSERT_TRUE(Press("SettingsScreen/Content/Back"));
     SettingsScreen::Instance->Show();
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Bloom/Text"), "bloom: off");
+    for (const Case& c : cases)
+        EXPECT_EQ(TextAt(std::string("SettingsScreen/Content/") + c.button + "/Text"), label(c, !c.initially)) << "reopened";
     EXPECT_EQ(TextAt("SettingsScreen/Content/Consent/Text"), "Privacy consent");
-    UserProgress::Instance().SaveToDisk();
-    EXPECT_FALSE(Reloaded().EnableBloom());
 }
 
-TEST_F(MenuScreens, TheSoundToggleIsKeptInTheStore) {
+TEST_F(MenuScreens, TheConsentDialogStoresTheChoiceAndHandsItToTheKit) {
+    auto* kit = dynamic_cast<LocalKit*>(&OrvexApp::Kit());
+    ASSERT_TRUE(kit);
     SettingsScreen::Instance->Show();
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Sound/Text"), "sound: on") << "a store without the key reads as on";
-    ASSERT_TRUE(Press("SettingsScreen/Content/Sound"));
-    EXPECT_EQ(TextAt("SettingsScreen/Content/Sound/Text"), "sound: off");
-    UserProgress::Instance().SaveToDisk();
-    EXPECT_FALSE(Reloaded().EnableSound());
+    ASSERT_TRUE(Press("SettingsScreen/Content/Consent"));
+    Seconds(0.6f);
+    ASSERT_TRUE(Shown("ConsentDialog/Content"));
+    EXPECT_EQ(TextAt("ConsentDialog/Content/Title"), "Privacy consent");
+    EXPECT_NE(TextAt("ConsentDialog/Content/Body").find("levels you start, finish or fail"), std::string::npos);
+    EXPECT_EQ(TextAt("ConsentDialog/Content/Give/Text"), "Give consent");
+    EXPECT_EQ(TextAt("ConsentDialog/Content/Withdraw/Text"), "Withdraw consent");
+    EXPECT_EQ(TextAt("ConsentDialog/Content/Status"), "You have not chosen yet.");
+    EXPECT_FALSE(kit->consent().has_value()) << "opening the dialog decides nothing";
+
+    ASSERT_TRUE(Press("ConsentDialog/Content/Withdraw"));
+    EXPECT_EQ(kit->consent(), std::optional<bool>(false));
+    EXPECT_EQ(TextAt("ConsentDialog/Content/Status"), "You have withdrawn your consent.");
+    ASSERT_TRUE(Press("ConsentDialog/Content/Give"));
+    EXPECT_EQ(kit->consent(), std::optional<bool>(true)) << "a withdrawn consent can be given again";
+    EXPECT_EQ(TextAt("ConsentDialog/Content/Status"), "You have given your consent.");
+    ASSERT_TRUE(Press("ConsentDialog/Content/Withdraw"));
+    EXPECT_EQ(Reloaded().GetInt("privacy_consent", -1), 0) << "saved at once";
+
+    ASSERT_TRUE(Press("ConsentDialog/Content/Close"));
+    EXPECT_FALSE(Shown("ConsentDialog"));
+    EXPECT_TRUE(Shown("SettingsScreen")) << "closing the dialog goes back to the settings";
+
 }
 
 TEST_F(MenuScreens, LevelListOpensOnThePageOfTheLevelBeingPlayed) {

@@ -160,7 +160,10 @@ bool LocalKit::CustomRatingPromptRequest() {
     return true;
 }
 
-void LocalKit::WithdrawConsent() { Log::Info("kit: data-protection consent withdrawn"); }
+void LocalKit::SetConsent(bool given) {
+    _consent = given;
+    Log::Info("kit: data-protection consent {}", given ? "given" : "withdrawn");
+}
 
 std::string LocalKit::LocalizedText(const std::string& key, const std::vector<std::string>& values) const {
     assert(values.size() <= 5 && "the kit fills at most five values");

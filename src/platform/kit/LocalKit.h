@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include "platform/kit/InterstitialPacing.h"
@@ -39,7 +40,9 @@ public:
     void LevelCompleted(int level, int score) override;
     void LevelFailed(int level, int score) override;
     bool CustomRatingPromptRequest() override;
-    void WithdrawConsent() override;
+    void SetConsent(bool given) override;
+    /// The player's last data-protection choice this run; empty until the game passes one.
+    std::optional<bool> consent() const { return _consent; }
     const nlohmann::json& GameSettings() const override { return _gameSettings; }
     std::string LocalizedText(const std::string& key, const std::vector<std::string>& values = {}) const override;
     bool CrossPromotionAvailable() const override { return false; }
@@ -65,6 +68,7 @@ private:
     bool _ratingPromptGranted = false;
     bool _started = false;
     bool _onScreen = false;
+    std::optional<bool> _consent;
     float _startTime = 0;  ///< Time::time at Start, seconds
     nlohmann::json _gameSettings = nlohmann::json::object();
     nlohmann::json _texts = nlohmann::json::object();

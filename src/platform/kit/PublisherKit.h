@@ -34,8 +34,9 @@ public:
     virtual void LevelFailed(int level, int score) = 0;
     /// True when the game may show its own rating prompt now.
     virtual bool CustomRatingPromptRequest() = 0;
-    /// Withdraws the player's data-protection consent.
-    virtual void WithdrawConsent() = 0;
+    /// The player's data-protection choice: true gives consent, false withdraws it. The kit decides what
+    /// follows (what it may keep and use, how adverts are chosen).
+    virtual void SetConsent(bool given) = 0;
     /// The remote configuration's "game_settings" object; an empty object until a document has been read.
     virtual const nlohmann::json& GameSettings() const = 0;
     /// The text for `key` in the player's language, "{0}".."{4}" replaced by `values` (at most five).
