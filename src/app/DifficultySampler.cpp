@@ -10,6 +10,7 @@
 #include "level/HiddenCoin.h"
 #include "level/Key.h"
 #include "level/Star.h"
+#include "level/Switch.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/scene/GameObject.h"
 #include "rendering/LevelShape.h"
@@ -66,6 +67,7 @@ DifficultySampler::Anchors DifficultySampler::ReadAnchors(const std::string& lev
         AddPositions<Key>(anchors.otherStarts);
         AddPositions<Crystal>(anchors.otherStarts);
         AddPositions<HiddenCoin>(anchors.otherStarts);
+        AddPositions<Switch>(anchors.otherStarts);
         AddPositions<Fly>(anchors.flies);
         // Each wall's leftmost, rightmost and highest points: where a player hooks a stroke on.
         std::vector<std::pair<const GameObject*, Vec2>> wallEnds;

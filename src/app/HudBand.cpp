@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 #include "fluid/PointEmitter.h"
 #include "level/Crystal.h"
+#include "level/Drain.h"
 #include "level/Fly.h"
 #include "level/HiddenCoin.h"
 #include "level/Key.h"
 #include "level/Star.h"
+#include "level/Switch.h"
 #include "rendering/LevelShape.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -156,6 +158,8 @@ std::vector<std::string> HudBand::Overlaps(const std::vector<Area>& controls) {
     check("key", GameObject::FindObjectsOfType<Key>(false));
     check("crystal", GameObject::FindObjectsOfType<Crystal>(false));
     check("hidden coin", GameObject::FindObjectsOfType<HiddenCoin>(false));
+    check("switch", GameObject::FindObjectsOfType<Switch>(false));
+    check("drain", GameObject::FindObjectsOfType<Drain>(false));
     // A piece is often a long slanted bar whose box would cover half the screen: its outline is what hides.
     for (const LevelShape* shape : GameObject::FindObjectsOfType<LevelShape>(false)) {
         const GameObject& object = *shape->gameObject();

@@ -113,6 +113,12 @@ void ChipmunkCollider::UpdateChipmunkBodyTransformIfNeeded() {
     }
 }
 
+void ChipmunkCollider::LeaveShapeSpace() {
+    if (!_body || !_reportedIsActive) return;
+    FluidPlugin::UpdateShapeSpaceBodyTransform(_body, ToFluid(_reportedPosition), _reportedRotation, 0);
+    _reportedIsActive = false;
+}
+
 const std::vector<int32_t>& ChipmunkCollider::GetCollidedParticles(int& count) const {
     Fluid* fluid = IFluidController::Instance().GetFluid();
     if (_body && fluid && fluid->ChipmunkCollisions) return fluid->GetCollidedParticles(_body, count);

@@ -51,6 +51,10 @@ public:
     /// Sends the object's pose and active state to the body when it moved more than 0.01 units, turned
     /// more than 0.01 radians, or its active state changed since the last report.
     void UpdateChipmunkBodyTransformIfNeeded();
+    /// Takes the body out of the shape space now, for an object about to be deactivated (an inactive
+    /// object's exporter stops running, so it would never report it); it comes back once the object runs
+    /// again and reports itself active.
+    void LeaveShapeSpace();
     /// Slots of the particles that touched the body in the last native pass; the first `count` entries
     /// are valid. Always 0 while the liquid resolves contacts with engine colliders.
     const std::vector<int32_t>& GetCollidedParticles(int& count) const;

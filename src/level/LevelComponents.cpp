@@ -1,6 +1,7 @@
 #include "level/LevelComponents.h"
 #include "level/CheckPoints.h"
 #include "level/Crystal.h"
+#include "level/Drain.h"
 #include "level/EffectsManager.h"
 #include "level/Fly.h"
 #include "level/FreeItem.h"
@@ -19,6 +20,7 @@
 #include "level/PlainSprite.h"
 #include "level/SolutionRecorder.h"
 #include "level/Star.h"
+#include "level/Switch.h"
 #include "level/TouchInput.h"
 #include "level/Tutorial.h"
 #include "level/Wind.h"
@@ -38,6 +40,8 @@ void RegisterLevelComponents() {
     ComponentRegistry::Register<HiddenCoin>("HiddenCoin");
     ComponentRegistry::Register<FreeItem>("FreeItem");
     ComponentRegistry::Register<Wind>("Wind");
+    ComponentRegistry::Register<Drain>("Drain");
+    ComponentRegistry::Register<Switch>("Switch");
     ComponentRegistry::Register<Goal>("Goal");
     ComponentRegistry::Register<HUD>("HUD");
     ComponentRegistry::Register<LevelUI>("LevelUI");

@@ -8,7 +8,11 @@
 #include "app/LevelRun.h"
 #include "app/LevelValidation.h"
 #include "common/GameSetup.h"
+#include "fluid/Fluid.h"
+#include "fluid/PointEmitter.h"
 #include "level/Game.h"
+#include "level/Switch.h"
+#include "rendering/LevelShape.h"
 #include "level/HUD.h"
 #include "platform/runtime/App.h"
 #include "platform/scene/GameObject.h"
@@ -339,4 +343,69 @@ TEST(LevelValidationTest, ATapOrAPieceUnderTheInterfaceFailsTheLevelNamingBoth) 
               std::string::npos)
         << line.text;
     EXPECT_EQ(line.text.find("piece \"Bar\""), std::string::npos) << line.text;
+}
+
+TEST(LevelRunTest, ALevelWithASwitchAndADrainReplaysToTheSameEnd) {
+    LevelTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
+    FixtureAssets assets;
+    // The tap pours onto the switch; once pressed, the gate beside it opens and a second tap starts; the
+    // liquid runs down the slope into a drain.
+    assets.Write("popart_n_002.json", R"({"objects": [{"name": "Level", "components": [{"type": "LevelObject"}],
+      "children": [
+        {"name": "Tap", "position": [-90, 190], "layer": "Ignore Raycast", "components": [
+          {"type": "CircleCollider2D", "radius": 6, "isTrigger": true},
+          {"type": "PointEmitter", "emit": true, "particlePerSecond": 250, "particleSpeed": 40, "emitFrozenParticles": true}]},
+        {"name": "LateTap", "position": [90, 190], "layer": "Ignore Raycast", "components": [
+          {"type": "CircleCollider2D", "radius": 6, "isTrigger": true},
+          {"type": "PointEmitter", "particlePerSecond": 250, "particleSpeed": 40, "emitFrozenParticles": true}]},
+        {"name": "Switch", "position": [-90, 100, -1], "components": [
+          {"type": "SpriteRenderer", "sortingOrder": 20}, {"type": "ArtSprite", "art": "switch", "size": 30},
+          {"type": "CircleCollider2D", "radius": 13, "isTrigger": true}, {"type": "ChipmunkCollider"},
+          {"type": "Switch", "toCollectCount": 40, "deactivate": ["Level/Gate"], "activate": ["Level/LateTap"]}]},
+        {"name": "Gate", "position": [0, 60], "components": [
+          {"type": "PolygonCollider2D", "points": [[-10, -60], [-10, 60], [10, 60], [10, -60]]},
+          {"type": "ChipmunkCollider"}, {"type": "LevelShape"}]},
+        {"name": "Slope", "position": [0, -120], "rotation": -20, "components": [
+          {"type": "PolygonCollider2D", "points": [[-170, -8], [-170, 8], [170, 8], [170, -8]]},
+          {"type": "ChipmunkCollider"}, {"type": "LevelShape"}]},
+        {"name": "Drain", "position": [120, -190], "components": [
+          {"type": "SpriteRenderer", "sortingOrder": 5}, {"type": "ArtSprite", "art": "drain", "size": 80},
+          {"type": "BoxCollider2D", "size": [76, 26], "isTrigger": true}, {"type": "ChipmunkCollider"},
+          {"type": "Drain"}]},
+        {"name": "Fly", "position": [-130, 240, -1], "components": [
+          {"type": "CircleCollider2D", "radius": 13, "isTrigger": true}, {"type": "ChipmunkCollider"},
+          {"type": "Fly"}]}]}]})");
+    LevelRun::Options options;
+    options.level = "popart_n_002";
+    options.frames = 420;
+    options.stopWhenCompleted = false;
+    struct End {
+        bool pressed = false, gateOpen = false, lateTapPours = false;
+        int drained = 0;
+    };
+    End end;
+    options.atEnd = [&end] {
+        const Fluid& fluid = *Game::Instance->fluid;
+        for (int i = 0; i < fluid.particlesCount; ++i) end.drained += fluid.particles[i].freezed != 0 ? 1 : 0;
+        for (Switch* s : GameObject::FindObjectsOfType<Switch>(true)) end.pressed = s->pressed();
+        for (PointEmitter* tap : GameObject::FindObjectsOfType<PointEmitter>(true))
+            if (tap->gameObject()->name == "LateTap") end.lateTapPours = tap->emit;
+        for (LevelShape* wall : GameObject::FindObjectsOfType<LevelShape>(true))
+            if (wall->gameObject()->name == "Gate") end.gateOpen = !wall->gameObject()->activeSelf();
+    };
+    const LevelRun::Result a = LevelRun::Run(options);
+    ASSERT_TRUE(a.loaded) << a.error;
+    const End first = end;
+    end = End{};
+    const LevelRun::Result b = LevelRun::Run(options);
+    EXPECT_TRUE(first.pressed);
+    EXPECT_TRUE(first.gateOpen);
+    EXPECT_TRUE(first.lateTapPours);
+    EXPECT_GT(first.drained, 100) << "the slope runs into the drain";
+    EXPECT_EQ(first.drained, end.drained);
+    EXPECT_EQ(a.particles, b.particles);
+    EXPECT_EQ(a.stateHash, b.stateHash);
+    EXPECT_EQ(a.items, 0) << "neither a switch nor a drain is an item";
 }

@@ -1,0 +1,73 @@
+#include "level/Switch.h"
+#include <filesystem>
+#include "fluid/ChipmunkCollider.h"
+#include "fluid/PointEmitter.h"
+#include "level/Game.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/system/Assets.h"
+#include "platform/tween/Tween.h"
+#include "rendering/ArtSprite.h"
+#include "sound/SoundEvents.h"
+
+namespace {
+// The press: the switch dips and comes back up.
+constexpr float kPressSeconds = 0.15f;
+constexpr float kPressScale = 0.85f;
+} // namespace
+
+void Switch::ReadFields(FieldReader& f) {
+    f.Read("toCollectCount", toCollectCount, 0, FieldReader::kMaxCount);
+    f.ReadRefs("deactivate", deactivate);
+    f.ReadRefs("activate", activate);
+    f.Read("pressedArt", pressedArt);
+    if (pressedArt.empty()) f.Fail("pressedArt", "names no picture");
+    if (!Assets::Inside("art/" + pressedArt)) f.Fail("pressedArt", Assets::Outside(pressedArt));
+    if (!std::filesystem::is_regular_file(Assets::Path("art/" + pressedArt + ".svg")))
+        f.Fail("pressedArt", "no picture " + Assets::Path("art/" + pressedArt + ".svg"));
+}
+
+void Switch::Start() {
+    _contacts = 0;
+    _pressed = false;
+    _chipmunkCollider = GetComponent<ChipmunkCollider>();
+}
+
+void Switch::Update() {
+    // With the native shape space the liquid calls no item during its pass: count what touched it then.
+    if (_chipmunkCollider) {
+        int count = 0;
+        _chipmunkCollider->GetCollidedParticles(count);
+        _contacts += count;
+    }
+    // Acted on here rather than inside the liquid's pass, which must not see colliders come and go.
+    if (!_pressed && _contacts > toCollectCount) Press();
+}
+
+void Switch::Press() {
+    if (_pressed) return;
+    _pressed = true;
+    for (Transform* t : deactivate) {
+        GameObject* o = t->gameObject();
+        // An inactive object's exporter no longer runs to tell the liquid's shape space.
+        for (ChipmunkCollider* c : o->GetComponentsInChildren<ChipmunkCollider>()) c->LeaveShapeSpace();
+        o->SetActive(false);
+    }
+    for (Transform* t : activate) {
+        GameObject* o = t->gameObject();
+        o->SetActive(true);
+        for (PointEmitter* tap : o->GetComponentsInChildren<PointEmitter>()) tap->StartEmit();
+    }
+    SoundEvents::Instance().Play(SoundEvent::Crystal);
+    if (auto* renderer = GetComponent<SpriteRenderer>()) {
+        const auto* art = GetComponent<ArtSprite>();
+        if (auto pressedSprite = ArtSprite::Get(pressedArt, art ? art->size : 30)) renderer->sprite = pressedSprite;
+    }
+    Transform* self = transform();
+    const Vec3 scale = self->localScale();
+    Tween::Sequence()
+        .Append(Tween::ScaleTo(self, scale * kPressScale, kPressSeconds).SetEase(Ease::OutQuad))
+        .Append(Tween::ScaleTo(self, scale, kPressSeconds).SetEase(Ease::OutQuad))
+        .SetLink(gameObject());
+}
