@@ -84,3 +84,26 @@ TEST_F(DrainTest, AStreamKeepsDrainingWhileNothingElseChanges) {
     EXPECT_LE(most, 8) << "about 6 units a frame: 40 units take 7 frames";
     EXPECT_GE(LiveParticles(*fluid), 1) << "the one poured last is still falling";
 }
+
+class DrainShapeSpaceTest : public GameSceneTest {};
+
+TEST_F(DrainShapeSpaceTest, WithTheNativeShapeSpaceTheDrainTakesWhatTouchedItInTheLastPass) {
+    // The liquid's other collision mode (C in play): no item is called during the pass, the drain asks after it.
+    FluidPlugin::RecreateShapeSpace();
+    fluid->ChipmunkCollisions = true;
+    GameObject* o = GameObject::Create("Drain");
+    o->transform()->SetParent(root->transform());
+    o->transform()->SetPosition({kDrainAt.x, kDrainAt.y, 0});
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->SetSize(kDrainSize);
+    box->SetIsTrigger(true);
+    o->AddComponent<ChipmunkCollider>();
+    o->AddComponent<Drain>();
+    Frames(1);
+    game->BeginPlay();
+    fluid->AddParticle(kDrainAt, {0, 0}, 0, false);
+    fluid->AddParticle(kDrainAt + Vec2{0, 40}, {0, 0}, 0, false);
+    Frames(3);
+    EXPECT_NE(fluid->particles[0].freezed, 0) << "on the drain";
+    EXPECT_EQ(fluid->particles[1].freezed, 0) << "40 units above it";
+}

@@ -145,3 +145,18 @@ TEST_F(SwitchFileTest, ASwitchPathThatNamesNoObjectStopsTheLoad) {
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }
+
+TEST_F(SwitchOnceTest, WithTheNativeShapeSpaceTheSwitchCountsWhatTouchedItInTheLastPass) {
+    FluidPlugin::RecreateShapeSpace();
+    fluid->ChipmunkCollisions = true;
+    Switch* sw = AddItem<Switch>("Switch", {0, 0});
+    sw->toCollectCount = 5;
+    Frames(1);
+    game->BeginPlay();
+    for (int i = 0; i < 3; ++i) fluid->AddParticle({-6.0f + 6 * (float)i, 0}, {0, 0}, 0, false);
+    Frames(1);
+    EXPECT_FALSE(sw->pressed()) << "three contacts";
+    Frames(2);
+    EXPECT_GT(sw->contacts(), 5);
+    EXPECT_TRUE(sw->pressed());
+}
