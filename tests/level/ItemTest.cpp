@@ -7,6 +7,7 @@
 #include "level/HiddenCoin.h"
 #include "level/Key.h"
 #include "level/Star.h"
+#include "platform/render/Shader.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Animator.h"
 
@@ -71,6 +72,24 @@ TEST_F(ItemTest, EachItemCollectsAtItsThreshold) {
     Frames(90);
     EXPECT_TRUE(fly->Collected);
     EXPECT_FALSE(fly->gameObject()->activeSelf());
+}
+
+TEST_F(ItemTest, ACrystalShowsItsFillingOnItsProgressRenderer) {
+    Frames(1);
+    Crystal* crystal = AddItem<Crystal>("Crystal", {0, 0});
+    GameObject* fill = GameObject::Create("Fill");
+    fill->transform()->SetParent(crystal->transform(), false);
+    auto* renderer = fill->AddComponent<SpriteRenderer>();
+    crystal->collectProgress = fill;
+    crystal->toCollectCount = 40;
+    game->ChangeGameState(GameState::LevelIsPlaying);  // items stand still while the level waits
+    const int progress = Shader::PropertyToID("_Progress");
+    Frames(1);
+    EXPECT_EQ(renderer->propertyBlock.GetFloat(progress, -1), 0);
+    for (int s = 0; s < 3; ++s) Step(*crystal, Range(0, 10));
+    Frames(1);
+    EXPECT_FLOAT_EQ(renderer->propertyBlock.GetFloat(progress, -1), 0.75f);
+    EXPECT_FALSE(crystal->Collected);
 }
 
 TEST_F(ItemTest, AFlyBurstsThroughItsAnimatorsExplosionState) {

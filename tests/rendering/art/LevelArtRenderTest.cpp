@@ -10,7 +10,9 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/VectorArt.h"
+#include "platform/render/Texture2D.h"
 #include "rendering/LevelShape.h"
+#include "rendering/ProgressFill.h"
 
 namespace {
 
@@ -86,6 +88,35 @@ TEST_F(LevelArtRender, PiecesShowFillAndBandAndItemsSitOnTop) {
     EXPECT_TRUE(Near(At({-60, 0}), kPaper));          // above the hook: background
     EXPECT_FALSE(Near(At({60, 120}), kPaper));        // the fly is drawn
     EXPECT_TRUE(Screenshot::Write(::testing::TempDir() + "pourline_level_art.png"));
+}
+
+TEST_F(LevelArtRender, AProgressFillRisesFromTheBottomOfItsPictureToTheProgress) {
+    // A plain square picture, so every height of it can hold the fill.
+    GameObject* o = GameObject::Create("Fill");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    auto texture = std::make_shared<Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, {1, 1, 1, 1});
+    texture->Apply();
+    r->sprite = Sprite::Create(texture, {0.5f, 0.5f}, 4.0f / 100);  // 100 world units a side
+    ProgressFill* fill = o->AddComponent<ProgressFill>();
+    const ColorF tint{0.2f, 0.4f, 0.9f, 1};
+    r->propertyBlock.SetColor("_FillColor", tint);
+    Frames(1);
+    EXPECT_TRUE(Near(At({0, -40}), kPaper)) << "empty until the first report";
+
+    r->propertyBlock.SetFloat("_Progress", 0.5f);
+    Frames(1);
+    EXPECT_TRUE(Near(At({0, -40}), tint));   // low in the picture: filled
+    EXPECT_TRUE(Near(At({30, -10}), tint));
+    EXPECT_TRUE(Near(At({0, 20}), kPaper));  // above the level: nothing
+    EXPECT_TRUE(Near(At({0, 45}), kPaper));
+
+    r->propertyBlock.SetFloat("_Progress", 2.0f);  // past full (the crystal counts on): full, no more
+    Frames(1);
+    EXPECT_TRUE(Near(At({0, 40}), tint));
+    EXPECT_TRUE(Near(At({0, 60}), kPaper));
+    EXPECT_EQ(fill->fillColor.a, ProgressFill().fillColor.a);
 }
 
 } // namespace
