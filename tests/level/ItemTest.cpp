@@ -7,9 +7,14 @@
 #include "level/HiddenCoin.h"
 #include "level/Key.h"
 #include "level/Star.h"
+#include "level/Wind.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Animator.h"
+#include "rendering/LevelShape.h"
+#include "rendering/WindStreaks.h"
 
 namespace {
 /// One fluid step as the liquid reports it: start, one contact per listed particle, end.
@@ -90,6 +95,24 @@ TEST_F(ItemTest, ACrystalShowsItsFillingOnItsProgressRenderer) {
     Frames(1);
     EXPECT_FLOAT_EQ(renderer->propertyBlock.GetFloat(progress, -1), 0.75f);
     EXPECT_FALSE(crystal->Collected);
+}
+
+TEST_F(ItemTest, AWindZoneDrawsItsOutlineAsStreaksAsFastAsItBlows) {
+    game->ChangeGameState(GameState::LevelIsPlaying);
+    for (float power : {10.0f, 40.0f}) {
+        GameObject* o = GameObject::Create("Wind");
+        o->AddComponent<PolygonCollider2D>()->SetPoints({{-50, -20}, {-50, 20}, {50, 20}, {50, -20}});
+        o->AddComponent<LevelShape>();
+        Wind* wind = o->AddComponent<Wind>();
+        wind->windPower = power;
+        Frames(2);
+        const auto* streaks = o->GetComponent<WindStreaks>();
+        ASSERT_TRUE(streaks && streaks->applied());
+        EXPECT_EQ(streaks->speed, Wind::kStreakBaseSpeed + Wind::kStreakSpeedPerPower * power);
+        const auto* renderer = o->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->enabled()) << "the zone stays drawn";
+        EXPECT_EQ(renderer->sharedMaterial, WindStreaks::SharedMaterial());
+    }
 }
 
 TEST_F(ItemTest, AFlyBurstsThroughItsAnimatorsExplosionState) {

@@ -13,6 +13,7 @@
 #include "platform/render/Texture2D.h"
 #include "rendering/LevelShape.h"
 #include "rendering/ProgressFill.h"
+#include "rendering/WindStreaks.h"
 
 namespace {
 
@@ -117,6 +118,39 @@ TEST_F(LevelArtRender, AProgressFillRisesFromTheBottomOfItsPictureToTheProgress)
     EXPECT_TRUE(Near(At({0, 40}), tint));
     EXPECT_TRUE(Near(At({0, 60}), kPaper));
     EXPECT_EQ(fill->fillColor.a, ProgressFill().fillColor.a);
+}
+
+TEST_F(LevelArtRender, AWindZoneIsDrawnAsStreaksThatMoveAlongItsAxisAndFadeAtItsEdges) {
+    // A zone turned 90°: its streaks must run up the screen.
+    LevelShape* zone = Piece("Wind", {{-100, -60}, {-100, 60}, {100, 60}, {100, -60}}, {0.61f, 0.8f, 0.92f, 0.25f});
+    zone->outlineWidth = 0;
+    zone->transform()->SetEulerAngles({0, 0, 90});
+    zone->gameObject()->AddComponent<WindStreaks>()->speed = 60;
+    auto column = [&](float x) {  // a column of the screen along the zone's (turned) axis
+        std::vector<ColorF> c;
+        for (float y = -90; y <= 90; y += 1) c.push_back(At({x, y}));
+        return c;
+    };
+    auto streaked = [&](const std::vector<ColorF>& c) {
+        int n = 0;
+        for (const ColorF& p : c) n += p.b - p.r > 0.2f;  // clearly blue, not the paper
+        return n;
+    };
+    Frames(1);
+    ASSERT_TRUE(zone->GetComponent<WindStreaks>()->applied());
+    int best = 0;
+    std::vector<ColorF> before;
+    float bestX = 0;
+    for (float x = -55; x <= 55; x += 1) {  // the lane with the most streak in it
+        const int n = streaked(column(x));
+        if (n > best) best = n, bestX = x, before = column(x);
+    }
+    EXPECT_GT(best, 10) << "a streak runs along the axis";
+    Frames(20);
+    EXPECT_NE(column(bestX), before) << "the streaks move";
+    EXPECT_TRUE(Near(At({0, 99.5f}), kPaper)) << "faded out at the zone's end";
+    EXPECT_TRUE(Near(At({0, 130}), kPaper)) << "nothing outside";
+    EXPECT_TRUE(Screenshot::Write(::testing::TempDir() + "pourline_wind_zone.png"));
 }
 
 } // namespace
