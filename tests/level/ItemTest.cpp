@@ -13,6 +13,7 @@
 #include "platform/render/Shader.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Animator.h"
+#include "rendering/HiddenSprite.h"
 #include "rendering/LevelShape.h"
 #include "rendering/WindStreaks.h"
 
@@ -113,6 +114,17 @@ TEST_F(ItemTest, AWindZoneDrawsItsOutlineAsStreaksAsFastAsItBlows) {
         ASSERT_TRUE(renderer && renderer->enabled()) << "the zone stays drawn";
         EXPECT_EQ(renderer->sharedMaterial, WindStreaks::SharedMaterial());
     }
+}
+
+TEST_F(ItemTest, AHiddenCoinsPictureIsAHiddenSpriteTheLiquidReveals) {
+    game->ChangeGameState(GameState::LevelIsPlaying);
+    HiddenCoin* coin = AddItem<HiddenCoin>("Hidden", {20, 10});
+    auto* renderer = coin->gameObject()->AddComponent<SpriteRenderer>();
+    renderer->sprite = Sprite::Create(std::make_shared<Texture2D>(24, 24), {0.5f, 0.5f}, 1);
+    Frames(2);
+    ASSERT_TRUE(coin->GetComponent<HiddenSprite>());
+    EXPECT_EQ(renderer->sharedMaterial, HiddenSprite::SharedMaterial());
+    EXPECT_TRUE(renderer->propertyBlock.Has(Shader::PropertyToID("_MaskUV_Rect"))) << "it tells the shader where it is";
 }
 
 TEST_F(ItemTest, AFlyBurstsThroughItsAnimatorsExplosionState) {
