@@ -11,6 +11,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/VectorArt.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/Material.h"
+#include "rendering/BackgroundWithPattern.h"
 #include "rendering/LevelShape.h"
 #include "rendering/ProgressFill.h"
 #include "rendering/WindStreaks.h"
@@ -151,6 +153,26 @@ TEST_F(LevelArtRender, AWindZoneIsDrawnAsStreaksThatMoveAlongItsAxisAndFadeAtIts
     EXPECT_TRUE(Near(At({0, 99.5f}), kPaper)) << "faded out at the zone's end";
     EXPECT_TRUE(Near(At({0, 130}), kPaper)) << "nothing outside";
     EXPECT_TRUE(Screenshot::Write(::testing::TempDir() + "pourline_wind_zone.png"));
+}
+
+TEST_F(LevelArtRender, ThePapersPatternCoversTheViewWithFaintDotsLaidInWorldUnits) {
+    GameObject* o = GameObject::Create("Paper");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = Sprite::Create(std::make_shared<Texture2D>(10, 10), {0.5f, 0.5f}, 1);  // 10 units a side
+    r->color = {0.17f, 0.13f, 0.25f, 0.5f};  // stronger than the game's, to measure
+    auto* background = o->AddComponent<BackgroundWithPattern>();
+    background->bg = r;
+    background->bgMaterial = Material::Create("PaperPattern");
+    Frames(1);
+    const float viewWidth = 2 * 284.0f * kWidth / kHeight;
+    EXPECT_NEAR(o->transform()->localScale().x, viewWidth / 10, 1e-3f) << "stretched over the view";
+    EXPECT_NEAR(o->transform()->localScale().y, 2 * 284.0f / 10, 1e-3f);
+    EXPECT_EQ(r->sharedMaterial, background->bgMaterial);
+    for (Vec2 dot : {Vec2{0, 0}, Vec2{14, 0}, Vec2{-140, 266}}) {  // the grid is 14 units, from the origin
+        const ColorF c = At(dot);
+        EXPECT_LT(c.r, kPaper.r - 0.05f) << dot.x << ", " << dot.y;
+    }
+    for (Vec2 between : {Vec2{7, 7}, Vec2{-133, -273}}) EXPECT_TRUE(Near(At(between), kPaper));
 }
 
 } // namespace
