@@ -176,8 +176,15 @@ void GameFlow::ApplySkin(const Skin& skin) {
 }
 
 void GameFlow::StopConfetti() {
-    HUD* hud = Need(HUD::Instance, "HUD");
-    if (hud && hud->confetiEffect) hud->confetiEffect->Stop();
+    if (HUD* hud = Need(HUD::Instance, "HUD")) hud->StopConfetti();
+}
+
+void GameFlow::PlayCoinsEffect(Vec2 screen) {
+    if (HUD* hud = Need(HUD::Instance, "HUD")) hud->PlayCoinsEffect(screen);
+}
+
+void GameFlow::PlayGiftOpenEffects(Vec2 screen) {
+    if (HUD* hud = Need(HUD::Instance, "HUD")) hud->PlayGiftOpenEffects(screen);
 }
 
 bool GameFlow::UnlockedBuild() const { return Game::UnlockedBuild; }

@@ -21,6 +21,8 @@ public:
     void LoadLevel(const std::string& name) override;
     void ApplySkin(const Skin& skin) override;
     void StopConfetti() override;
+    void PlayCoinsEffect(Vec2 screen) override;
+    void PlayGiftOpenEffects(Vec2 screen) override;
     bool UnlockedBuild() const override;
 
     /// Whether a screen, pop-up or advert is over the level now.

@@ -3,13 +3,10 @@
 #include <cstring>
 #include "app/GameApp.h"
 #include "fluid/Fluid.h"
-#include "level/Crystal.h"
 #include "level/FreeItem.h"
 #include "level/Game.h"
 #include "level/GameContext.h"
-#include "level/HiddenCoin.h"
-#include "level/Key.h"
-#include "level/Star.h"
+#include "level/LevelItems.h"
 #include "level/LevelManager.h"
 #include "level/SolutionPlayer.h"
 #include "platform/engine/EngineContext.h"
@@ -140,18 +137,12 @@ LevelRun::Result LevelRun::Run(const Options& options) {
         result.finalState = game->CurrentState;
         result.particles = game->fluid ? game->fluid->particlesCount : 0;
     }
-    auto count = [&](auto items, auto collected) {
-        for (auto* item : items) {
-            ++result.items;
-            if (!collected(item)) continue;
-            ++result.itemsCollected;
-            if (!item->template GetComponent<FreeItem>()) result.unmarkedItemsCollected.push_back(item->gameObject()->name);
-        }
-    };
-    count(GameObject::FindObjectsOfType<Star>(true), [](Star* s) { return s->Collected; });
-    count(GameObject::FindObjectsOfType<Key>(true), [](Key* k) { return k->isCollected(); });
-    count(GameObject::FindObjectsOfType<Crystal>(true), [](Crystal* c) { return c->Collected; });
-    count(GameObject::FindObjectsOfType<HiddenCoin>(true), [](HiddenCoin* h) { return h->Collected; });
+    for (const LevelItems::Item& item : LevelItems::All()) {
+        ++result.items;
+        if (!item.collected) continue;
+        ++result.itemsCollected;
+        if (!item.object->GetComponent<FreeItem>()) result.unmarkedItemsCollected.push_back(item.object->name);
+    }
     result.stateHash = StateHash();
     // The picture is taken now, while the last frame is on screen, and written only once the whole run,
     // shutdown included, is known to have logged no error.

@@ -13,6 +13,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/RawImage.h"
 
 static_assert(sizeof(FluidGPU::GPUParticle) == 32, "the kernels read 32-byte particles");
 static_assert(sizeof(FluidGPU::GPUParticleNeighbour) == 8, "the kernels read 8-byte neighbours");
@@ -102,6 +103,8 @@ bool FluidGPU::Setup() {
         Log::Warning("FluidGPU: no collision camera; the liquid passes through the colliders");
     }
     BindKernels();
+    view = GameObject::FindObjectOfType<RawImage>(true);
+    if (view) view->texture = renderTexture.get();
     return true;
 }
 
@@ -230,6 +233,8 @@ void FluidGPU::Simulate() {
         s.Dispatch(_kernels[Collisions], groups, 1, 1);
         s.Dispatch(_kernels[CalcNextVelocities], groups, 1, 1);
     }
+    // Drawn after the step and cleared before the next one, so the collisions never see the picture.
+    if (view) s.Dispatch(_kernels[DrawParticles], groups, 1, 1);
 }
 
 void FluidGPU::QueueOutOfView(Vec2 viewMin, Vec2 viewMax) {

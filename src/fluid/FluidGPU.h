@@ -10,6 +10,7 @@ class Camera;
 class ComputeBuffer;
 class ComputeShader;
 class GameObject;
+class RawImage;
 class RenderTexture;
 class Texture2D;
 
@@ -68,6 +69,9 @@ public:
     Vec3 groundDistanceFieldRotation{};  ///< Euler degrees
     std::shared_ptr<ComputeShader> FluidShader;
     std::unique_ptr<RenderTexture> renderTexture;
+    /// The scene's raw-image element, when it has one: it shows renderTexture, into which the particles are
+    /// then drawn each frame ("drawParticles", brighter where they crowd).
+    RawImage* view = nullptr;
     Camera* collisoinsCamera = nullptr;
     std::unique_ptr<RenderTexture> collisionsTexture;
     std::unique_ptr<RenderTexture> colliderDistanceField;

@@ -22,13 +22,15 @@ void Crystal::Start() {
     _initialPos = transform()->localPosition();
     _time = Random::Simulation().Range(0.0f, 100.0f);
     _totalParticlesCount = 0;
-    _progressRenderer = collectProgress ? collectProgress->GetComponent<SpriteRenderer>() : nullptr;
 }
 
 void Crystal::Update() {
     Key::KeepUnitWorldScale(transform());
     _time += Time::deltaTime;
     if (!Collected) transform()->SetLocalPosition(_initialPos + Fly::BobOffset(_time, moveSpeed, moveAmplitude));
+    // Looked up here, not at Start, so a fill given after the crystal started is shown too.
+    if (collectProgress && (!_progressRenderer || _progressRenderer->gameObject() != collectProgress))
+        _progressRenderer = collectProgress->GetComponent<SpriteRenderer>();
     if (_progressRenderer && toCollectCount > 0)
         _progressRenderer->propertyBlock.SetFloat("_Progress", (float)_totalParticlesCount / (float)toCollectCount);
 }

@@ -6,6 +6,7 @@
 #include "fluid/PointEmitter.h"
 #include "level/Fly.h"
 #include "level/HUD.h"
+#include "level/LevelItems.h"
 #include "level/Haptic.h"
 #include "level/HiddenCoin.h"
 #include "level/ISpecialFluidCollider.h"
@@ -220,7 +221,10 @@ void Game::CheckLevelCompleted() {
     int collected = 0;
     for (Fly* fly : flies) collected += fly->Collected ? 1 : 0;
     if (!IsCompleted(collected, n)) return;
-    if (HUD::Instance) HUD::Instance->PlayConfetti();
+    if (HUD::Instance) {
+        HUD::Instance->PlayConfetti();
+        if (LevelItems::AllCollected()) HUD::Instance->PlayConfettiRain();
+    }
     ChangeGameState(GameState::LevelCompleted);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "progression/UserProgress.h"
 
 namespace {
@@ -46,13 +47,17 @@ void HUD::ReadFields(FieldReader& f) {
     f.ReadRef("levelFailed", _failedObject);
     f.ReadRef("levelUI", _uiObject);
     f.ReadRef("confetiEffect", _confettiObject);
+    f.ReadRef("coinsEffect", _coinsObject);
+    f.ReadRef("confetiRainEffect", _confettiRainObject);
+    f.ReadRefs("giftOpenEffects", _giftOpenObjects);
     f.ReadRefs("keySlots", keySlots);
 }
 
 void HUD::RemapReferences(const CloneMap& map) {
     for (GameObject** ref : {&touchInput, &home, &levelCompleted, &loading, &blackScreen, &_failedObject, &_uiObject,
-                             &_confettiObject})
+                             &_confettiObject, &_coinsObject, &_confettiRainObject})
         Remap(*ref, map);
+    for (Transform*& t : _giftOpenObjects) Remap(t, map);
 }
 
 void HUD::Awake() {
@@ -62,7 +67,13 @@ void HUD::Awake() {
     if (Camera* camera = Camera::main()) camera->orthographicSize = layout.cameraSize;
     levelFailed = _failedObject ? _failedObject->GetComponent<LevelFailed>() : nullptr;
     levelUI = _uiObject ? _uiObject->GetComponent<LevelUI>() : nullptr;
-    confetiEffect = _confettiObject ? _confettiObject->GetComponent<ParticleEffect>() : nullptr;
+    auto effectOf = [](GameObject* o) { return o ? o->GetComponent<ParticleEffect>() : nullptr; };
+    confetiEffect = effectOf(_confettiObject);
+    coinsEffect = effectOf(_coinsObject);
+    confetiRainEffect = effectOf(_confettiRainObject);
+    giftOpenEffects.clear();
+    for (Transform* t : _giftOpenObjects)
+        if (ParticleEffect* effect = t ? effectOf(t->gameObject()) : nullptr) giftOpenEffects.push_back(effect);
     // Panels the scene does not provide are built here.
     if (!levelUI && !levelFailed && !levelCompleted && !blackScreen) HUDScreens::Build(*this);
     _blackImage = blackScreen ? blackScreen->GetComponent<Image>() : nullptr;
@@ -168,6 +179,46 @@ void HUD::PlayConfetti() {
     if (!confetiEffect) return;
     confetiEffect->transform()->SetPosition({0, 0, confetiEffect->transform()->position().z});
     confetiEffect->Play();
+}
+
+void HUD::PlayConfettiRain() {
+    if (confetiRainEffect) confetiRainEffect->Play();
+}
+
+void HUD::PlayCoinsEffect(Vec2 screen) {
+    if (!coinsEffect) return;
+    PlaceAt(*coinsEffect, screen);
+    // Each landing adds its burst: coins landing in quick succession keep the sparks coming.
+    coinsEffect->Emit(coinsEffect->burstCount);
+}
+
+void HUD::PlayGiftOpenEffects(Vec2 screen) {
+    for (ParticleEffect* effect : giftOpenEffects) {
+        PlaceAt(*effect, screen);
+        effect->Play();
+    }
+}
+
+void HUD::StopConfetti() {
+    for (ParticleEffect* effect : {confetiEffect, confetiRainEffect})
+        if (effect) effect->Stop();
+}
+
+void HUD::PlaceAt(ParticleEffect& effect, Vec2 screen) {
+    if (auto* rect = effect.GetComponent<RectTransform>()) {
+        auto* parent = rect->transform()->parent() ? rect->transform()->parent()->gameObject()->GetComponent<RectTransform>() : nullptr;
+        Vec2 local;
+        if (!parent || !parent->ScreenPointToLocal(screen, local)) return;
+        rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        // The parent's own space is about its pivot; an anchored position is about its centre.
+        rect->SetAnchoredPosition(local + Vec2{(parent->pivot().x - 0.5f) * parent->rect().width,
+                                               (parent->pivot().y - 0.5f) * parent->rect().height});
+        return;
+    }
+    if (Camera* camera = Camera::main()) {
+        const Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+        effect.transform()->SetPosition({world.x, world.y, effect.transform()->position().z});
+    }
 }
 
 float HUD::blackScreenAlpha() const { return _blackImage ? _blackImage->color.a : 0; }

@@ -38,6 +38,12 @@ public:
     /// Full-screen image faded over level loads.
     GameObject* blackScreen = nullptr;
     ParticleEffect* confetiEffect = nullptr;
+    /// Gold sparks bursting into the coin counter as each banked coin lands.
+    ParticleEffect* coinsEffect = nullptr;
+    /// Confetti raining from the top of the screen on a level won with every item collected.
+    ParticleEffect* confetiRainEffect = nullptr;
+    /// Sparks thrown out of a gift as it opens, all played at once.
+    std::vector<ParticleEffect*> giftOpenEffects;
     /// The key slots of the top bar, in order.
     std::vector<Transform*> keySlots;
 
@@ -71,6 +77,12 @@ public:
     Routine ShowBlackScreen(float duration);
     Routine HideBlackScreen(float duration);
     void PlayConfetti();
+    void PlayConfettiRain();
+    /// At a screen point (pixels): the coin counter, the gift.
+    void PlayCoinsEffect(Vec2 screen);
+    void PlayGiftOpenEffects(Vec2 screen);
+    /// The level's celebrations stop emitting (what is in the air finishes its fall).
+    void StopConfetti();
 
     int KeySlotCount() const { return (int)keySlots.size(); }
     Vec3 KeySlotWorldPosition(int slot) const;
@@ -84,6 +96,9 @@ public:
 private:
     Routine FadeBlackScreen(float alpha, float duration);
     static void SetActive(GameObject* o, bool active);
+    /// Moves an effect over a screen point: inside its canvas when it is an interface element, else to
+    /// the world point the main camera shows there.
+    static void PlaceAt(ParticleEffect& effect, Vec2 screen);
     void ShowHome(bool show);
     void HideLevelCompleted();
     /// Hands `moment` to the flow; false (logged as an error) when there is none.
@@ -93,5 +108,8 @@ private:
     GameObject* _failedObject = nullptr;
     GameObject* _uiObject = nullptr;
     GameObject* _confettiObject = nullptr;
+    GameObject* _coinsObject = nullptr;
+    GameObject* _confettiRainObject = nullptr;
+    std::vector<Transform*> _giftOpenObjects;
     LevelFlow* _flow = nullptr;
 };

@@ -5,11 +5,16 @@
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+#include "rendering/HiddenSprite.h"
 #include "sound/SoundEvents.h"
 
 namespace {
 constexpr float kRevealSeconds = 1.0f;
 } // namespace
+
+void HiddenCoin::Start() {
+    if (!GetComponent<HiddenSprite>()) gameObject()->AddComponent<HiddenSprite>();
+}
 
 void HiddenCoin::OnEndSpecialCollisions() {
     if (_particlesOnThisStep > kParticlesToCollect && !Collected) Collect();

@@ -3,16 +3,19 @@
 #include "fluid/ChipmunkCollider.h"
 #include "fluid/Fluid.h"
 #include "level/Game.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "rendering/WindStreaks.h"
 #include "sound/SoundEvents.h"
 
 void Wind::ReadFields(FieldReader& f) { f.Read("windPower", windPower); }
 
 void Wind::Start() {
     _chipmunkCollider = GetComponent<ChipmunkCollider>();
-    if (auto* shape = GetComponent<MeshRenderer>()) shape->SetEnabled(false);
+    // Its outline is drawn as moving streaks, so a player reads where the wind blows and which way.
+    auto* streaks = GetComponent<WindStreaks>();
+    if (!streaks) streaks = gameObject()->AddComponent<WindStreaks>();
+    streaks->speed = kStreakBaseSpeed + kStreakSpeedPerPower * windPower;
     UpdateDirection();
 }
 

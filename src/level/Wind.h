@@ -6,11 +6,14 @@
 
 class ChipmunkCollider;
 
-/// A wind zone: pushes every particle inside it along the object's x axis. Its outline is only a guide
-/// for the designer and is hidden in play.
+/// A wind zone: pushes every particle inside it along the object's x axis. Its outline is drawn as
+/// streaks blowing that way (WindStreaks), faster for a stronger wind.
 class Wind : public ComponentOf<Wind>, public ISpecialFluidCollider {
 public:
     float windPower = 10;  // world units / s²
+    /// World units a second of the drawn streaks: a level's 10 to 40 reads from a breeze to a gale.
+    static constexpr float kStreakBaseSpeed = 40;
+    static constexpr float kStreakSpeedPerPower = 2;
 
     void Start() override;
     void Update() override;

@@ -34,9 +34,13 @@ void ArtSprite::Awake() {
 void ArtSprite::ReadFields(FieldReader& f) {
     f.Read("art", art);
     f.Read("size", size, 0.0f, kMaxSize);
-    if (art.empty()) f.Fail("art", "names no picture");
-    if (!Assets::Inside("art/" + art)) f.Fail("art", Assets::Outside(art));
-    if (!std::filesystem::is_regular_file(Assets::Path("art/" + art + ".svg")))
-        f.Fail("art", "no picture " + Assets::Path("art/" + art + ".svg"));
+    CheckArt(f, "art", art);
     if (!(size > 0)) f.Fail("size", "must be positive");
+}
+
+void ArtSprite::CheckArt(FieldReader& f, const std::string& field, const std::string& art) {
+    if (art.empty()) f.Fail(field.c_str(), "names no picture");
+    if (!Assets::Inside("art/" + art)) f.Fail(field.c_str(), Assets::Outside(art));
+    if (!std::filesystem::is_regular_file(Assets::Path("art/" + art + ".svg")))
+        f.Fail(field.c_str(), "no picture " + Assets::Path("art/" + art + ".svg"));
 }

@@ -19,6 +19,9 @@ public:
     void Awake() override;
     void ReadFields(FieldReader& f) override;
 
+    /// Fails the load, naming `field`, when `art` names no picture of assets/art/ (or one outside it).
+    static void CheckArt(FieldReader& f, const std::string& field, const std::string& art);
+
     /// The picture rasterised for phone screens (kPixelsPerUnit pixels per world unit), loaded once per name
     /// and size and shared. Null, with an error naming the file, when the picture cannot be loaded.
     static std::shared_ptr<Sprite> Get(const std::string& art, float size);

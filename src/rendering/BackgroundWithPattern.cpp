@@ -15,6 +15,7 @@ void BackgroundWithPattern::Start() {
     if (!fluidQuad && _fluidQuadObject) fluidQuad = _fluidQuadObject->GetComponent<FluidQuad>();
     if (!fluidQuad) fluidQuad = GameObject::FindObjectOfType<FluidQuad>(true);
 
+    if (bg && bgMaterial) bg->sharedMaterial = bgMaterial;
     Camera* cam = Camera::main();
     if (cam && bg && bg->sprite) {
         // The camera is centred on the origin, so the view's corner is half its size.
@@ -38,6 +39,9 @@ void BackgroundWithPattern::ReadFields(FieldReader& f) {
     f.ReadRef("bg", _bgObject);
     f.ReadRef("fluidQuad", _fluidQuadObject);
     std::string shader;
+    f.Read("bgMaterial", shader);
+    if (!shader.empty()) bgMaterial = Material::Create(shader);
+    shader.clear();
     f.Read("groundMaterial", shader);
     if (!shader.empty()) groundMaterial = Material::Create(shader);
     shader.clear();

@@ -1,5 +1,6 @@
 #include "rendering/HiddenSprite.h"
 
+#include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 
@@ -24,8 +25,14 @@ Vec4 HiddenSprite::MaskUVRect(const Sprite& own, Vec3 localPosition, const Sprit
             (ownMax.x - levelMin.x) / levelSize.x, (ownMax.y - levelMin.y) / levelSize.y};
 }
 
+std::shared_ptr<Material> HiddenSprite::SharedMaterial() {
+    static std::shared_ptr<Material> material = Material::Create("HiddenSprite");
+    return material;
+}
+
 void HiddenSprite::Start() {
     _renderer = GetComponent<SpriteRenderer>();
+    if (_renderer && !_renderer->sharedMaterial) _renderer->sharedMaterial = SharedMaterial();
     Transform* parent = transform()->parent();
     SpriteRenderer* level = parent ? parent->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
     if (_renderer && _renderer->sprite && level && level->sprite)

@@ -5,9 +5,7 @@
 #include "rendering/CameraEffects.h"
 #include "rendering/FluidDistanceFieldRenderer.h"
 #include "rendering/FluidGPULineRenderer.h"
-#include "rendering/FluidLineRenderer.h"
 #include "rendering/FluidQuad.h"
-#include "rendering/FluidRenderer.h"
 #include "rendering/FluidSpritesRenderer.h"
 #include "rendering/GaussianBlur.h"
 #include "rendering/HiddenSprite.h"
@@ -17,9 +15,7 @@ void RegisterRenderingComponents() {
     ComponentRegistry::Register<FluidDistanceFieldRenderer>("FluidDistanceFieldRenderer");
     ComponentRegistry::Register<FluidQuad>("FluidQuad");
     ComponentRegistry::Register<FluidSpritesRenderer>("FluidSpritesRenderer");
-    ComponentRegistry::Register<FluidRenderer>("FluidRenderer");
     ComponentRegistry::Register<FluidGPULineRenderer>("FluidGPULineRenderer");
-    ComponentRegistry::Register<FluidLineRenderer>("FluidLineRenderer");
     ComponentRegistry::Register<GaussianBlur>("GaussianBlur");
     ComponentRegistry::Register<BackgroundWithPattern>("BackgroundWithPattern");
     ComponentRegistry::Register<HiddenSprite>("HiddenSprite");

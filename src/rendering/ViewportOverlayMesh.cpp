@@ -4,7 +4,6 @@
 void ViewportOverlayMesh::Clear() {
     _vertices.clear();
     _colors.clear();
-    _uv.clear();
     _triangles.clear();
 }
 
@@ -15,16 +14,10 @@ void ViewportOverlayMesh::AddQuad(const std::array<Vec3, 4>& corners, ColorF col
     _triangles.insert(_triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void ViewportOverlayMesh::AddQuad(const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uv, ColorF color) {
-    AddQuad(corners, color);
-    _uv.insert(_uv.end(), uv.begin(), uv.end());
-}
-
 void ViewportOverlayMesh::Apply() {
     _mesh.Clear();
     _mesh.SetVertices(_vertices);
     _mesh.SetColors(_colors);
-    _mesh.SetUVs(_uv);
     _mesh.SetTriangles(_triangles);
 }
 

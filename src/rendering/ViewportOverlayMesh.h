@@ -8,7 +8,7 @@
 
 class Material;
 
-/// The geometry of the liquid's diagnostic overlays: quads in viewport space (0..1 across the camera's
+/// The geometry of the GPU liquid's diagnostic overlay: quads in viewport space (0..1 across the camera's
 /// image), drawn over the image after it rendered so their size is in pixels whatever the zoom. The
 /// arrays are reused every frame so drawing allocates nothing once they have grown.
 class ViewportOverlayMesh {
@@ -29,9 +29,7 @@ public:
 
     /// Starts the next frame's geometry.
     void Clear();
-    /// A quad of four corners in winding order (two triangles 0-1-2, 0-2-3); the uv overload is for
-    /// meshes that carry uvs, the other for those that carry none.
-    void AddQuad(const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uv, ColorF color);
+    /// A quad of four corners in winding order (two triangles 0-1-2, 0-2-3).
     void AddQuad(const std::array<Vec3, 4>& corners, ColorF color);
     /// Copies the geometry into the mesh.
     void Apply();
@@ -43,6 +41,5 @@ private:
     Mesh _mesh;
     std::vector<Vec3> _vertices;
     std::vector<ColorF> _colors;
-    std::vector<Vec2> _uv;
     std::vector<int> _triangles;
 };

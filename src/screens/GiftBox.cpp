@@ -4,12 +4,14 @@
 #include "platform/runtime/Random.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/GiftRules.h"
 #include "progression/SkinsManager.h"
 #include "progression/UserProgress.h"
 #include "publisher/OrvexApp.h"
 #include "screens/NewSkinPopup.h"
+#include "screens/ScreenHost.h"
 #include "screens/TopCoins.h"
 #include "screens/SkinIcons.h"
 #include "screens/Widgets.h"
@@ -50,6 +52,7 @@ void GiftBox::ShowGiftEffect() {
     if (rewardNode) {
         rewardNode->gameObject()->SetActive(true);
         Widgets::PopIn(rewardNode, 0.45f);
+        if (ScreenHost* host = ScreenHost::Present()) host->PlayGiftOpenEffects(Widgets::ScreenCenter(rewardNode->gameObject()->GetComponent<RectTransform>()));
     }
 }
 

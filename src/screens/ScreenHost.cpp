@@ -9,6 +9,8 @@ ScreenHost* ScreenHost::Find(const char* asker) {
     return nullptr;
 }
 
+ScreenHost* ScreenHost::Present() { return GameObject::FindObjectOfType<ScreenHost>(true); }
+
 void ScreenHost::StopCoinEffect() {
     if (TopCoins::Instance) TopCoins::Instance->FinishFlyIns();
 }

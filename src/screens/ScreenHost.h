@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "platform/runtime/MathTypes.h"
 
 struct Skin;
 
@@ -36,6 +37,12 @@ public:
     /// once (credited, saved). A host with a coin shower of its own stops it too.
     virtual void StopCoinEffect();
     virtual void StopConfetti() = 0;
+    /// Celebrations at a screen point (pixels): sparks where a banked coin lands on the counter, sparks out
+    /// of a gift as it opens. Hosts without the effects show nothing.
+    virtual void PlayCoinsEffect(Vec2 /*screen*/) {}
+    virtual void PlayGiftOpenEffects(Vec2 /*screen*/) {}
+    /// The host in the loaded scenes, or null, without a word: for effects that may simply not be there.
+    static ScreenHost* Present();
     /// Whether every level is open ("! UNLOCKED !" on the home overlay).
     virtual bool UnlockedBuild() const = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "progression/CoinFlyIn.h"
 #include "progression/UserProgress.h"
+#include "screens/ScreenHost.h"
 #include "screens/Widgets.h"
 
 struct TopCoins::FlyIn {
@@ -106,7 +107,10 @@ void TopCoins::Land(GameObject* coin, const std::shared_ptr<FlyIn>& flyIn) {
         std::erase(flyIn->inTheAir, coin);
         GameObject::Destroy(coin);
     }
-    if (coinsIcon) Widgets::Pulse(coinsIcon->transform());
+    if (coinsIcon) {
+        Widgets::Pulse(coinsIcon->transform());
+        if (ScreenHost* host = ScreenHost::Present()) host->PlayCoinsEffect(Widgets::ScreenCenter(coinsIcon));
+    }
     if (coinsCount) Widgets::Pulse(coinsCount->transform());
     CoinFlyIn::Landing landing = flyIn->coins.Land();
     SoundEvents::Instance().Play(SoundEvent::CoinLand, flyIn->landed++);

@@ -15,7 +15,10 @@
 #include "rendering/LevelShape.h"
 #include "level/HUD.h"
 #include "platform/runtime/App.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/Screenshot.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "screens/LevelCompleted.h"
 #include "level/LevelSolution.h"
@@ -178,6 +181,54 @@ TEST(LevelRunTest, SolvedLevelShowsTheCompleteScreenAndItsNextControlLoadsTheNex
     EXPECT_FALSE(panelShown) << "the small stand-in panel stays hidden when the screens are loaded";
     EXPECT_FALSE(nextLevel.empty());
     EXPECT_NE(nextLevel, "popart_n_001");
+}
+
+TEST(LevelRunTest, ALevelWonWithEveryItemRainsConfettiAndTheHudsSparksBurstWhereTheyAreAsked) {
+    LevelTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(Settings::Load(Assets::Path("settings.json"), &error)) << error;
+    struct Case {
+        const char* level;
+        bool rain;  // level 6's crystal is collected on the way; level 1 has no items
+    };
+    for (const Case& c : {Case{"popart_n_006", true}, Case{"popart_n_001", false}}) {
+        SCOPED_TRACE(c.level);
+        LevelSolution solution;
+        ASSERT_TRUE(LevelSolution::Load(LevelSolution::PathFor(c.level), solution, error)) << error;
+        LevelRun::Options options;
+        options.level = c.level;
+        options.solution = &solution;
+        options.stopWhenCompleted = false;
+        options.frames = solution.solvedFrame + 60;
+        bool raining = !c.rain;
+        int coinSparks = -1, giftSparks = -1;
+        float placedOff = 1e9f;
+        const Vec2 counter{430, 920}, gift{270, 520};
+        // Asked for 15 frames before the end, so the last frame (the screenshot) shows them in the air.
+        options.afterFrame = [&](int frame) {
+            if (frame == options.frames - 15 && HUD::Instance) {
+                HUD::Instance->PlayCoinsEffect(counter);
+                HUD::Instance->PlayGiftOpenEffects(gift);
+            }
+        };
+        options.screenshot = ::testing::TempDir() + std::string("pourline_effects_") + c.level + ".png";
+        options.atEnd = [&] {
+            HUD* hud = HUD::Instance;
+            if (!hud || !hud->confetiRainEffect || !hud->coinsEffect || hud->giftOpenEffects.empty()) return;
+            raining = hud->confetiRainEffect->isPlaying() && hud->confetiRainEffect->particleCount() > 0;
+            coinSparks = hud->coinsEffect->particleCount();
+            giftSparks = hud->giftOpenEffects[0]->particleCount();
+            if (const auto* rect = hud->coinsEffect->GetComponent<RectTransform>())
+                placedOff = Vec2::Distance(rect->localToScreen().Apply(rect->rect().center()), counter);
+        };
+        const LevelRun::Result r = LevelRun::Run(options);
+        ASSERT_TRUE(r.loaded) << r.error;
+        EXPECT_EQ(r.solvedFrame, solution.solvedFrame) << "the effects leave the level's play alone";
+        EXPECT_EQ(raining, c.rain);
+        EXPECT_GT(coinSparks, 0);
+        EXPECT_GT(giftSparks, 0);
+        EXPECT_LT(placedOff, 1.0f) << "the coin sparks sit on the point asked for";
+    }
 }
 
 TEST(LevelRunTest, ARunThatLeavesItsLevelEndsThereAndSaysWhereTheGameWent) {

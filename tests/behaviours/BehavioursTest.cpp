@@ -5,13 +5,20 @@
 #include "../platform/EngineTest.h"
 #include "behaviours/AlwaysRotate.h"
 #include "behaviours/Floating.h"
+#include "behaviours/BehaviourComponents.h"
 #include "behaviours/FrameByFrameAnimation.h"
 #include "behaviours/Move.h"
 #include "behaviours/RotateObject.h"
 #include "fluid/Fluid.h"
 #include "fluid/IFluidController.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+#include "rendering/ArtSprite.h"
+#include "rendering/LevelArtComponents.h"
 #include "platform/system/Settings.h"
 
 class BehavioursTest : public EngineTest {
@@ -113,6 +120,26 @@ TEST_F(BehavioursTest, FrameByFrameAnimationWithoutFramesLeavesThePicture) {
     o->AddComponent<FrameByFrameAnimation>();
     Frames(3);
     EXPECT_EQ(renderer->sprite, picture);
+}
+
+TEST_F(BehavioursTest, FrameByFrameAnimationFromALevelFilePlaysItsPicturesAtTheObjectsSize) {
+    Scene* scene = SceneManager::CreateScene("level");
+    RegisterRenderComponents();
+    RegisterArtComponents();
+    RegisterBehaviourComponents();
+    std::string error;
+    ASSERT_TRUE(SceneLoader::LoadJson(nlohmann::json::parse(R"({"objects": [{"name": "Tap", "components": [
+        {"type": "SpriteRenderer"}, {"type": "ArtSprite", "art": "tap", "size": 40},
+        {"type": "FrameByFrameAnimation", "frames": ["tap_spin_1", "tap_spin_2"], "interval": 0.25}]}]})"),
+                                      "level.json", *scene, &error))
+        << error;
+    const auto* renderer = scene->objects().front()->GetComponent<SpriteRenderer>();
+    Frames(1);
+    EXPECT_EQ(renderer->sprite, ArtSprite::Get("tap_spin_1", 40));
+    Frames(20);  // the frames change about every 15
+    EXPECT_EQ(renderer->sprite, ArtSprite::Get("tap_spin_2", 40));
+    Frames(15);
+    EXPECT_EQ(renderer->sprite, ArtSprite::Get("tap_spin_1", 40));
 }
 
 TEST_F(BehavioursTest, RotateObjectTiltsTheGroundFieldToItsRotation) {

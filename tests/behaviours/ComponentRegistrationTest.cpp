@@ -61,6 +61,10 @@ TEST(ComponentRegistrationTest, RefusesValuesTheComponentsCannotUse) {
         {R"({"type": "Move", "points": [[1, 2, 0]], "orients": []})", "orients"},
         {R"({"type": "PointEmitter", "colorID": 70000})", "colorID"},
         {R"({"type": "PointEmitter", "particlePerSecond": "fast"})", "particlePerSecond"},
+        {R"({"type": "FrameByFrameAnimation", "frames": ["tap", "no_such_art"]})", "field \"frames[1]\": no picture"},
+        {R"({"type": "FrameByFrameAnimation", "frames": "tap"})", "frames"},
+        {R"({"type": "FrameByFrameAnimation", "frames": ["../../secret"]})", "frames[0]"},
+        {R"({"type": "FrameByFrameAnimation", "interval": 0})", "interval"},
     };
     for (const Case& c : cases) {
         Scene scene("level");

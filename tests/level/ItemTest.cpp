@@ -7,8 +7,15 @@
 #include "level/HiddenCoin.h"
 #include "level/Key.h"
 #include "level/Star.h"
+#include "level/Wind.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Animator.h"
+#include "rendering/HiddenSprite.h"
+#include "rendering/LevelShape.h"
+#include "rendering/WindStreaks.h"
 
 namespace {
 /// One fluid step as the liquid reports it: start, one contact per listed particle, end.
@@ -71,6 +78,53 @@ TEST_F(ItemTest, EachItemCollectsAtItsThreshold) {
     Frames(90);
     EXPECT_TRUE(fly->Collected);
     EXPECT_FALSE(fly->gameObject()->activeSelf());
+}
+
+TEST_F(ItemTest, ACrystalShowsItsFillingOnItsProgressRenderer) {
+    Frames(1);
+    Crystal* crystal = AddItem<Crystal>("Crystal", {0, 0});
+    GameObject* fill = GameObject::Create("Fill");
+    fill->transform()->SetParent(crystal->transform(), false);
+    auto* renderer = fill->AddComponent<SpriteRenderer>();
+    crystal->collectProgress = fill;
+    crystal->toCollectCount = 40;
+    game->ChangeGameState(GameState::LevelIsPlaying);  // items stand still while the level waits
+    const int progress = Shader::PropertyToID("_Progress");
+    Frames(1);
+    EXPECT_EQ(renderer->propertyBlock.GetFloat(progress, -1), 0);
+    for (int s = 0; s < 3; ++s) Step(*crystal, Range(0, 10));
+    Frames(1);
+    EXPECT_FLOAT_EQ(renderer->propertyBlock.GetFloat(progress, -1), 0.75f);
+    EXPECT_FALSE(crystal->Collected);
+}
+
+TEST_F(ItemTest, AWindZoneDrawsItsOutlineAsStreaksAsFastAsItBlows) {
+    game->ChangeGameState(GameState::LevelIsPlaying);
+    for (float power : {10.0f, 40.0f}) {
+        GameObject* o = GameObject::Create("Wind");
+        o->AddComponent<PolygonCollider2D>()->SetPoints({{-50, -20}, {-50, 20}, {50, 20}, {50, -20}});
+        o->AddComponent<LevelShape>();
+        Wind* wind = o->AddComponent<Wind>();
+        wind->windPower = power;
+        Frames(2);
+        const auto* streaks = o->GetComponent<WindStreaks>();
+        ASSERT_TRUE(streaks && streaks->applied());
+        EXPECT_EQ(streaks->speed, Wind::kStreakBaseSpeed + Wind::kStreakSpeedPerPower * power);
+        const auto* renderer = o->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->enabled()) << "the zone stays drawn";
+        EXPECT_EQ(renderer->sharedMaterial, WindStreaks::SharedMaterial());
+    }
+}
+
+TEST_F(ItemTest, AHiddenCoinsPictureIsAHiddenSpriteTheLiquidReveals) {
+    game->ChangeGameState(GameState::LevelIsPlaying);
+    HiddenCoin* coin = AddItem<HiddenCoin>("Hidden", {20, 10});
+    auto* renderer = coin->gameObject()->AddComponent<SpriteRenderer>();
+    renderer->sprite = Sprite::Create(std::make_shared<Texture2D>(24, 24), {0.5f, 0.5f}, 1);
+    Frames(2);
+    ASSERT_TRUE(coin->GetComponent<HiddenSprite>());
+    EXPECT_EQ(renderer->sharedMaterial, HiddenSprite::SharedMaterial());
+    EXPECT_TRUE(renderer->propertyBlock.Has(Shader::PropertyToID("_MaskUV_Rect"))) << "it tells the shader where it is";
 }
 
 TEST_F(ItemTest, AFlyBurstsThroughItsAnimatorsExplosionState) {

@@ -2,11 +2,13 @@
 #include "ScreenTest.h"
 #include "platform/ui/Image.h"
 #include "progression/ChestRewards.h"
+#include "progression/CoinFlyIn.h"
 #include "screens/ChestItem.h"
 #include "screens/ChestRoom.h"
 #include "screens/LevelCompleted.h"
 #include "screens/NewSkinPopup.h"
 #include "screens/TopCoins.h"
+#include "screens/Widgets.h"
 
 namespace {
 
@@ -60,6 +62,26 @@ TEST_F(RewardScreens, StoppedFlyInsCreditTheirWholeAmountWhenEverTheyAreStopped)
         EXPECT_EQ(TopCoins::Instance->runningFlyIns(), 0);
     }
     EXPECT_EQ(Reloaded().Coins(), 5 * 70);
+}
+
+TEST_F(RewardScreens, EachBankedCoinSparksAtTheCounterAndAnOpenedGiftAtItsReward) {
+    TopCoins::Instance->ShowGetCoinsAnimation({270, 480}, 150, 45, 1.5f);
+    Seconds(0.5f);
+    EXPECT_TRUE(host->coinsEffects.empty()) << "nothing lands before the coins arrive";
+    Seconds(5);
+    ASSERT_EQ(host->coinsEffects.size(), (size_t)CoinFlyIn(45).FlyingCoins()) << "one burst a landing";
+    const Vec2 counter = Widgets::ScreenCenter(TopCoins::Instance->coinsIcon);
+    for (Vec2 p : host->coinsEffects) EXPECT_LT(Vec2::Distance(p, counter), 1.0f);
+
+    host->current.gift = true;
+    LevelCompleted::Instance->Show(0);
+    Seconds(0.5f);
+    EXPECT_TRUE(host->giftEffects.empty());
+    ASSERT_TRUE(Press("LevelCompleted/GiftWin/Open"));
+    Seconds(1);
+    ASSERT_EQ(host->giftEffects.size(), 1u) << "once, as the reward comes out";
+    const Vec2 at = host->giftEffects[0];
+    EXPECT_TRUE(at.x > 0 && at.x < 540 && at.y > 0 && at.y < 960) << at.x << ", " << at.y;
 }
 
 TEST_F(RewardScreens, DecliningBanksThePlainCoinsThenGoesOn) {

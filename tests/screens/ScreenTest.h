@@ -53,7 +53,11 @@ public:
     void LoadLevel(const std::string& name) override { levelsLoaded.push_back(name); }
     void ApplySkin(const Skin& skin) override { skinsApplied.push_back(&skin); }
     void StopConfetti() override {}
+    void PlayCoinsEffect(Vec2 screen) override { coinsEffects.push_back(screen); }
+    void PlayGiftOpenEffects(Vec2 screen) override { giftEffects.push_back(screen); }
     bool UnlockedBuild() const override { return false; }
+    /// Where the effects were asked for, screen pixels.
+    std::vector<Vec2> coinsEffects, giftEffects;
 };
 
 /// Every screen file loaded headless into one scene, over a fresh data folder and a catalogue of plain

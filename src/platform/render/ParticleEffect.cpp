@@ -1,9 +1,15 @@
 #include "platform/render/ParticleEffect.h"
 #include <cmath>
+#include "platform/render/VectorArt.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/Transform.h"
+#include "platform/system/Assets.h"
+
+namespace {
+constexpr int kSpritePixels = 64;
+} // namespace
 
 void ParticleEffect::Awake() {
     _mesh.MarkDynamic();
@@ -31,7 +37,11 @@ void ParticleEffect::Emit(int count) {
 void ParticleEffect::Spawn() {
     Particle p;
     Vec3 origin = transform()->position();
-    Vec2 offset = shapeRadius > 0 ? Random::Effects().insideUnitCircle() * shapeRadius : Vec2{};
+    Vec2 offset{};
+    if (shapeSize.x > 0 || shapeSize.y > 0)
+        offset = {Random::Effects().Range(-0.5f, 0.5f) * shapeSize.x, Random::Effects().Range(-0.5f, 0.5f) * shapeSize.y};
+    else if (shapeRadius > 0)
+        offset = Random::Effects().insideUnitCircle() * shapeRadius;
     p.position = {origin.x + offset.x, origin.y + offset.y, origin.z};
     float base = std::atan2(direction.y, direction.x);
     float angle = base + Random::Effects().Range(-0.5f, 0.5f) * spreadAngle * kDeg2Rad;
@@ -147,6 +157,15 @@ void ParticleEffect::ReadFields(FieldReader& f) {
     f.Read("direction", direction);
     f.Read("spreadAngle", spreadAngle);
     f.Read("shapeRadius", shapeRadius, 0.0f, FieldReader::kMaxSize);
+    f.Read("shapeSize", shapeSize, 0.0f, FieldReader::kMaxSize);
+    std::string art;
+    f.Read("sprite", art);
+    if (!art.empty()) {
+        if (!Assets::Inside("art/" + art)) f.Fail("sprite", Assets::Outside(art));
+        // Drawn at each particle's own size: the picture's resolution only needs to be sharp at confetti size.
+        sprite = VectorArt::LoadArtSprite(art, kSpritePixels, 1);
+        if (!sprite) f.Fail("sprite", "cannot read the picture " + Assets::Path("art/" + art + ".svg"));
+    }
     f.Read("colors", colors);
     f.Read("fadeOut", fadeOut);
     f.Read("maxParticles", maxParticles, 0, FieldReader::kMaxCount);

@@ -43,12 +43,15 @@ public:
     float spreadAngle = 360;
     /// World units: particles start anywhere in this disc around the object.
     float shapeRadius = 0;
+    /// World units: when either side is above 0, particles start anywhere in this rectangle centred on the
+    /// object instead (a strip across the top of the screen rains confetti).
+    Vec2 shapeSize{0, 0};
     /// Each particle takes one of these, uniformly; white when empty.
     std::vector<ColorF> colors;
     /// Alpha falls linearly to 0 over a particle's life.
     bool fadeOut = true;
     int maxParticles = 1000;
-    /// Null draws plain squares.
+    /// Null draws plain squares. Scene files name a picture of assets/art/ ("sprite": "particle_star").
     std::shared_ptr<Sprite> sprite;
     /// Null draws with the default particle material.
     std::shared_ptr<Material> sharedMaterial;

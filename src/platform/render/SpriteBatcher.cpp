@@ -5,7 +5,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Transform.h"
 
-void SpriteBatcher::Begin(const Material& material, const Texture2D* texture, const MaterialPropertyBlock* block) {
+void SpriteBatcher::Begin(const Material& material, TextureRef texture, const MaterialPropertyBlock* block) {
     _material = &material;
     _texture = texture;
     _rendererBlock = block;

@@ -3,6 +3,7 @@
 #include <vector>
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/TextureRef.h"
 
 class Material;
 class SpriteRenderer;
@@ -15,7 +16,8 @@ public:
     /// Makes the pooled meshes available again (once per group of draws).
     void BeginPass() { _next = 0; }
     /// `block`: the first sprite's own values, for a batch of that one sprite.
-    void Begin(const Material& material, const Texture2D* texture, const MaterialPropertyBlock* block = nullptr);
+    /// `texture`: a Texture2D or a RenderTexture (a raw image shows one); empty draws plain white.
+    void Begin(const Material& material, TextureRef texture, const MaterialPropertyBlock* block = nullptr);
     void Add(const SpriteRenderer& sprite);
     /// One quad given by its corners (lower-left, upper-left, upper-right, lower-right) and their uvs.
     void AddQuad(const Vec3 corners[4], const Vec2 uvs[4], ColorF color);
@@ -40,6 +42,6 @@ private:
     std::vector<ColorF> _colors;
     std::vector<Vec2> _uvs;
     std::vector<int> _triangles;
-    const Texture2D* _texture = nullptr;
+    TextureRef _texture;
     const MaterialPropertyBlock* _rendererBlock = nullptr;
 };

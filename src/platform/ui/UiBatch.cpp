@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-void UiBatch::SetTexture(const Texture2D* texture) {
+void UiBatch::SetTexture(TextureRef texture) {
     if (_begun && texture == _texture) return;
     Flush();
     _texture = texture;
@@ -11,7 +11,7 @@ void UiBatch::SetTexture(const Texture2D* texture) {
 }
 
 void UiBatch::AddQuad(const Vec2 corners[4], const Vec2 uvs[4], ColorF color) {
-    if (!_begun) SetTexture(nullptr);
+    if (!_begun) SetTexture(TextureRef{});
     color.a *= _alpha;
     Vec2 p[4], uv[4];
     for (int k = 0; k < 4; ++k) p[k] = _matrix.Apply(corners[k]), uv[k] = uvs[k];

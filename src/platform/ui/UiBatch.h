@@ -17,7 +17,9 @@ public:
     /// Screen rectangle (pixels) quads are cut to from now on; `clip` false draws them whole.
     void SetClip(bool clip, const Rect& screen = {}) { _clip = clip; _clipRect = screen; }
     /// Quads from now on sample `texture` (null = plain white); flushes the batch when it changes.
-    void SetTexture(const Texture2D* texture);
+    void SetTexture(const Texture2D* texture) { SetTexture(TextureRef(texture)); }
+    /// The same for a render texture (or a Texture2D) as a raw image shows it.
+    void SetTexture(TextureRef texture);
     /// Corners lower-left, upper-left, upper-right, lower-right in the element's space.
     void AddQuad(const Vec2 corners[4], const Vec2 uvs[4], ColorF color);
     /// An axis-aligned rectangle of the element's space showing the uv rectangle `uv`.
@@ -33,7 +35,7 @@ private:
     const Material* _material;
     bool _draw;
     bool _begun = false;
-    const Texture2D* _texture = nullptr;
+    TextureRef _texture;
     Affine2D _matrix;
     float _alpha = 1;
     bool _clip = false;

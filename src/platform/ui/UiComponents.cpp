@@ -5,6 +5,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Popup.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -19,6 +20,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
     ComponentRegistry::Register<Image>("Image");
     ComponentRegistry::Register<Popup>("Popup");
+    ComponentRegistry::Register<RawImage>("RawImage");
     ComponentRegistry::Register<RectMask>("RectMask");
     ComponentRegistry::Register<RectTransform>("RectTransform");
     ComponentRegistry::Register<ScrollRect>("ScrollRect");

@@ -11,6 +11,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ComputeShader.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRenderer.h"
 #include "platform/system/Assets.h"
 #include "platform/system/Settings.h"
 #include "rendering/LevelShape.h"
@@ -130,6 +135,38 @@ TEST_F(FluidGPUTest, ParticleKernelsRunOneGroupPerSixteenParticlesPlusOne) {
     Log::SetListener(nullptr);
     EXPECT_EQ(errors, 0);
     EXPECT_EQ(f->particlesCount, 0);
+}
+
+TEST_F(FluidGPUTest, ARawImageOfTheSceneShowsTheLiquidsRenderTexture) {
+    camera->backgroundColor = {1, 1, 1, 1};
+    UiRenderer::Install();
+    GameObject* canvas = GameObject::Create("View");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* image = GameObject::Create("Liquid view");
+    auto* rect = image->AddComponent<RectTransform>();
+    image->transform()->SetParent(canvas->transform(), false);
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    RawImage* view = image->AddComponent<RawImage>();
+    Container();
+    FluidGPU* f = DamBreak(MakeFluid(kDamCount));
+    ASSERT_TRUE(f->running());
+    ASSERT_EQ(f->view, view);
+    EXPECT_EQ(view->texture.renderTexture, f->renderTexture.get());
+    Frames(3);
+    // The only thing that draws the particles is the raw image: blue where the block of liquid is, white
+    // above it.
+    auto at = [&](Vec2 world) {
+        const Vec3 s = camera->WorldToScreenPoint({world.x, world.y, 0});
+        const auto p = Screenshot::ReadPixels((int)s.x, (int)s.y, 1, 1);
+        return ColorF{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
+    };
+    const ColorF liquid = at(DamSlot(kDamCount / 2 + 10));
+    EXPECT_GT(liquid.b - liquid.r, 0.3f) << liquid.r << " " << liquid.g << " " << liquid.b;
+    const ColorF above = at({0, kWallTop - 5});
+    EXPECT_GT(above.r, 0.95f);
+    UiRenderer::Shutdown();
 }
 
 TEST_F(FluidGPUTest, QueuedRemovalsFillFromTheHighestSlotDown) {

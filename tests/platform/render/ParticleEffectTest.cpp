@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include "../EngineTest.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/runtime/Random.h"
@@ -74,4 +76,31 @@ TEST_F(ParticleEffectTest, StopEndsEmissionAndClearRemovesParticles) {
     e->maxParticles = 3;
     e->Emit(10);
     EXPECT_EQ(e->particleCount(), 3);
+}
+
+TEST_F(ParticleEffectTest, ARectangularShapeSpreadsTheStartsOverItsWholeWidth) {
+    auto* e = MakeBurst();
+    e->burstCount = 400;
+    e->maxParticles = 400;
+    e->shapeSize = {600, 20};
+    e->shapeRadius = 50;  // the rectangle wins over the disc
+    e->Emit(e->burstCount);
+    float minX = 1e9f, maxX = -1e9f;
+    for (const auto& p : e->particles()) {
+        EXPECT_LE(std::fabs(p.position.x - 5), 300.0f);
+        EXPECT_LE(std::fabs(p.position.y - 5), 10.0f);
+        minX = std::min(minX, p.position.x);
+        maxX = std::max(maxX, p.position.x);
+    }
+    EXPECT_GT(maxX - minX, 500.0f) << "across the top of the screen, not a disc's worth";
+}
+
+TEST_F(ParticleEffectTest, EffectsDrawFromTheirOwnStreamAndLeaveTheSimulationsAlone) {
+    Random::InitState(7);
+    const float undisturbed = Random::Simulation().Range(0.0f, 1.0f);
+    Random::InitState(7);
+    auto* e = MakeBurst();
+    e->Play();
+    Frames(5);
+    EXPECT_EQ(Random::Simulation().Range(0.0f, 1.0f), undisturbed);
 }

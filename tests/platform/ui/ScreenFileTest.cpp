@@ -5,6 +5,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MethodRegistry.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/UiComponents.h"
 
 namespace {
@@ -80,4 +81,22 @@ TEST_F(ScreenFileTest, BindingErrorsNameTheFileTheObjectAndTheField) {
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_TRUE(scene.objects().empty()) << "nothing half-built is left";
     }
+}
+
+TEST_F(ScreenFileTest, ARawImageReadsItsUvRectAndRefusesOneOfTheWrongSize) {
+    auto screen = [](const char* uv) {
+        return nlohmann::json::parse(std::string(R"({"objects": [{"name": "View", "components": [
+            {"type": "RectTransform"}, {"type": "RawImage", "raycastTarget": false, "uvRect": )") + uv + "}]}]}");
+    };
+    Scene good("view");
+    std::string error;
+    ASSERT_TRUE(SceneLoader::LoadJson(screen("[0, 1, 1, -1]"), "scenes/view.json", good, &error)) << error;
+    const auto* raw = good.objects().front()->GetComponent<RawImage>();
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->uvRect.height, -1) << "a negative height mirrors the texture";
+    EXPECT_FALSE(raw->raycastTarget);
+    Scene bad("view");
+    EXPECT_FALSE(SceneLoader::LoadJson(screen("[0, 0, 1]"), "scenes/view.json", bad, &error));
+    EXPECT_NE(error.find("scenes/view.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("field \"uvRect\""), std::string::npos) << error;
 }

@@ -1,7 +1,9 @@
 #include "UiRenderFixture.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/FontAtlas.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiParticles.h"
 #include "platform/render/ParticleEffect.h"
@@ -56,4 +58,26 @@ TEST_F(WidgetRenderTest, InterfaceParticlesDrawAtTheirElementAndNotInTheWorld) {
     // Particles start turned every way: a 30-unit square fits a 44-unit box around its centre.
     EXPECT_GT(Count(px, {248, 758, 44, 44}, true, green), 600) << "at the element, 300 units above the centre";
     EXPECT_EQ(Count(px, {248, 758, 44, 44}, false, green), 0) << "and nowhere else (the camera leaves them alone)";
+}
+
+TEST_F(WidgetRenderTest, ARawImageStretchesThePartOfItsTextureItsUvRectNames) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* rect = MakeRect(canvas, "View", {0, 0}, {200, 100});
+    RawImage* raw = rect->gameObject()->AddComponent<RawImage>();
+    // Left half red, right half blue: the uv rectangle shows the right half only.
+    auto texture = std::make_shared<Texture2D>(2, 1);
+    texture->SetPixel(0, 0, {1, 0, 0, 1});
+    texture->SetPixel(1, 0, {0, 0, 1, 1});
+    texture->filterMode = FilterMode::Point;
+    texture->Apply();
+    raw->texture = texture.get();
+    raw->uvRect = {0.5f, 0, 0.5f, 1};
+    Frames(1);
+    auto px = ReadScreen();
+    auto blue = [](Rgba p) { return p.b > 200 && p.r < 40; };
+    auto red = [](Rgba p) { return p.r > 200 && p.b < 40; };
+    const Rect r = rect->screenRect();
+    EXPECT_GT(Count(px, r, true, blue), (int)(r.width * r.height * 0.95f)) << "blue across the whole element";
+    EXPECT_EQ(Count(px, r, true, red), 0);
+    EXPECT_EQ(Count(px, r, false, blue), 0) << "and nowhere else";
 }

@@ -10,7 +10,12 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/VectorArt.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/Material.h"
+#include "rendering/BackgroundWithPattern.h"
 #include "rendering/LevelShape.h"
+#include "rendering/ProgressFill.h"
+#include "rendering/WindStreaks.h"
 
 namespace {
 
@@ -86,6 +91,88 @@ TEST_F(LevelArtRender, PiecesShowFillAndBandAndItemsSitOnTop) {
     EXPECT_TRUE(Near(At({-60, 0}), kPaper));          // above the hook: background
     EXPECT_FALSE(Near(At({60, 120}), kPaper));        // the fly is drawn
     EXPECT_TRUE(Screenshot::Write(::testing::TempDir() + "pourline_level_art.png"));
+}
+
+TEST_F(LevelArtRender, AProgressFillRisesFromTheBottomOfItsPictureToTheProgress) {
+    // A plain square picture, so every height of it can hold the fill.
+    GameObject* o = GameObject::Create("Fill");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    auto texture = std::make_shared<Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, {1, 1, 1, 1});
+    texture->Apply();
+    r->sprite = Sprite::Create(texture, {0.5f, 0.5f}, 4.0f / 100);  // 100 world units a side
+    ProgressFill* fill = o->AddComponent<ProgressFill>();
+    const ColorF tint{0.2f, 0.4f, 0.9f, 1};
+    r->propertyBlock.SetColor("_FillColor", tint);
+    Frames(1);
+    EXPECT_TRUE(Near(At({0, -40}), kPaper)) << "empty until the first report";
+
+    r->propertyBlock.SetFloat("_Progress", 0.5f);
+    Frames(1);
+    EXPECT_TRUE(Near(At({0, -40}), tint));   // low in the picture: filled
+    EXPECT_TRUE(Near(At({30, -10}), tint));
+    EXPECT_TRUE(Near(At({0, 20}), kPaper));  // above the level: nothing
+    EXPECT_TRUE(Near(At({0, 45}), kPaper));
+
+    r->propertyBlock.SetFloat("_Progress", 2.0f);  // past full (the crystal counts on): full, no more
+    Frames(1);
+    EXPECT_TRUE(Near(At({0, 40}), tint));
+    EXPECT_TRUE(Near(At({0, 60}), kPaper));
+    EXPECT_EQ(fill->fillColor.a, ProgressFill().fillColor.a);
+}
+
+TEST_F(LevelArtRender, AWindZoneIsDrawnAsStreaksThatMoveAlongItsAxisAndFadeAtItsEdges) {
+    // A zone turned 90°: its streaks must run up the screen.
+    LevelShape* zone = Piece("Wind", {{-100, -60}, {-100, 60}, {100, 60}, {100, -60}}, {0.61f, 0.8f, 0.92f, 0.25f});
+    zone->outlineWidth = 0;
+    zone->transform()->SetEulerAngles({0, 0, 90});
+    zone->gameObject()->AddComponent<WindStreaks>()->speed = 60;
+    auto column = [&](float x) {  // a column of the screen along the zone's (turned) axis
+        std::vector<ColorF> c;
+        for (float y = -90; y <= 90; y += 1) c.push_back(At({x, y}));
+        return c;
+    };
+    auto streaked = [&](const std::vector<ColorF>& c) {
+        int n = 0;
+        for (const ColorF& p : c) n += p.b - p.r > 0.2f;  // clearly blue, not the paper
+        return n;
+    };
+    Frames(1);
+    ASSERT_TRUE(zone->GetComponent<WindStreaks>()->applied());
+    int best = 0;
+    std::vector<ColorF> before;
+    float bestX = 0;
+    for (float x = -55; x <= 55; x += 1) {  // the lane with the most streak in it
+        const int n = streaked(column(x));
+        if (n > best) best = n, bestX = x, before = column(x);
+    }
+    EXPECT_GT(best, 10) << "a streak runs along the axis";
+    Frames(20);
+    EXPECT_NE(column(bestX), before) << "the streaks move";
+    EXPECT_TRUE(Near(At({0, 99.5f}), kPaper)) << "faded out at the zone's end";
+    EXPECT_TRUE(Near(At({0, 130}), kPaper)) << "nothing outside";
+    EXPECT_TRUE(Screenshot::Write(::testing::TempDir() + "pourline_wind_zone.png"));
+}
+
+TEST_F(LevelArtRender, ThePapersPatternCoversTheViewWithFaintDotsLaidInWorldUnits) {
+    GameObject* o = GameObject::Create("Paper");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = Sprite::Create(std::make_shared<Texture2D>(10, 10), {0.5f, 0.5f}, 1);  // 10 units a side
+    r->color = {0.17f, 0.13f, 0.25f, 0.5f};  // stronger than the game's, to measure
+    auto* background = o->AddComponent<BackgroundWithPattern>();
+    background->bg = r;
+    background->bgMaterial = Material::Create("PaperPattern");
+    Frames(1);
+    const float viewWidth = 2 * 284.0f * kWidth / kHeight;
+    EXPECT_NEAR(o->transform()->localScale().x, viewWidth / 10, 1e-3f) << "stretched over the view";
+    EXPECT_NEAR(o->transform()->localScale().y, 2 * 284.0f / 10, 1e-3f);
+    EXPECT_EQ(r->sharedMaterial, background->bgMaterial);
+    for (Vec2 dot : {Vec2{0, 0}, Vec2{14, 0}, Vec2{-140, 266}}) {  // the grid is 14 units, from the origin
+        const ColorF c = At(dot);
+        EXPECT_LT(c.r, kPaper.r - 0.05f) << dot.x << ", " << dot.y;
+    }
+    for (Vec2 between : {Vec2{7, 7}, Vec2{-133, -273}}) EXPECT_TRUE(Near(At(between), kPaper));
 }
 
 } // namespace
