@@ -20,6 +20,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiParticles.h"
 
 namespace {
 // A graphic covering more of the screen than this is a backdrop (an overlay, a fade), not a control.
@@ -126,6 +127,8 @@ std::vector<HudBand::Area> HudBand::Controls() {
     const float screenArea = (float)Screen::width * (float)Screen::height;
     for (Graphic* graphic : GameObject::FindObjectsOfType<Graphic>(false)) {
         if (!graphic->enabled() || graphic->color.a * graphic->tint.a < kVisibleAlpha) continue;
+        // Bursts and confetti pass over the level for a moment and hide nothing while it waits.
+        if (dynamic_cast<UiParticles*>(graphic)) continue;
         const RectTransform* rect = graphic->rectTransform();
         if (!rect) continue;
         Rect screen = rect->screenRect();
