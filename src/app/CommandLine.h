@@ -34,7 +34,12 @@ struct CommandLine {
     std::string replay;
     /// Authoring keys: arrows turn gravity, space restarts the level.
     bool editor = false;
-    /// A tool run instead of the game ("progress", "validate-levels") and its own arguments.
+    /// `--edit [NAME]`: the level editor on that level (a new empty one when it has no file yet).
+    bool edit = false;
+    std::string editLevel;
+    /// With --edit: run this file's actions without a window.
+    std::string script;
+    /// A tool run instead of the game ("progress", "validate-levels", "format-levels") and its own arguments.
     std::string tool;
     std::vector<std::string> toolArgs;
 

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
+#include "app/EditorScript.h"
+#include "app/FormatLevels.h"
 #include "app/GameFlow.h"
 #include "screens/TopCoins.h"
 #include "app/LevelRun.h"
@@ -124,7 +126,7 @@ std::string g_playerFolder;
 
 // A screen, a gallery, the sandbox and the skin previews play made-up runs: they must not change the
 // player's progress, so they take no lock and keep whatever they save in a scratch folder of their own.
-bool MadeUpRun(const CommandLine& cl) { return !cl.screen.empty() || cl.uiGallery || cl.sandbox || !cl.skinPreviews.empty(); }
+bool MadeUpRun(const CommandLine& cl) { return cl.edit || !cl.screen.empty() || cl.uiGallery || cl.sandbox || !cl.skinPreviews.empty(); }
 
 bool PrepareFolders(const CommandLine& cl) {
     if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
@@ -243,6 +245,7 @@ int GameApp::Run(const CommandLine& cl) {
     }
     Log::SetDebug(cl.debugLog);
     if (cl.tool == "validate-levels") return LevelValidation::Run(cl.toolArgs);
+    if (cl.tool == "format-levels") return FormatLevels::Run(cl.toolArgs);
     if (cl.screen == "list") {
         for (const std::string& name : ScreenGallery::Names()) std::printf("%s\n", name.c_str());
         return 0;
@@ -261,7 +264,8 @@ int GameApp::Run(const CommandLine& cl) {
     if (!PrepareFolders(cl)) return 1;
     const bool previews = !cl.skinPreviews.empty();
     AppOptions options;
-    options.headless = cl.headless || previews;
+    const bool script = !cl.script.empty();
+    options.headless = cl.headless || previews || script;
     options.frames = cl.frames;
     options.seed = cl.seed;
     options.width = cl.width;
@@ -280,6 +284,14 @@ int GameApp::Run(const CommandLine& cl) {
     if (previews) {
         InstallEngine();
         const int code = WriteSkinPreviews(cl.skinPreviews);
+        EngineContext::Reset();
+        Log::CloseFile();
+        return code;
+    }
+    if (script) {
+        InstallEngine();
+        Log::SetQuiet(true);
+        const int code = EditorScript::Run(cl.editLevel, cl.script);
         EngineContext::Reset();
         Log::CloseFile();
         return code;
