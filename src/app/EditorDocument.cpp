@@ -68,13 +68,15 @@ void ShiftPath(Tree& object, double dx, double dy) {
 const char* const kObjectFields[] = {"name", "position", "rotation", "scale", "layer", "active"};
 } // namespace
 
-EditorDocument::EditorDocument(std::string name) : _name(std::move(name)) {
+EditorDocument::EditorDocument(std::string name) : _name(std::move(name)), _folder(Assets::Root()) {
     _history.push_back({EmptyLevel(), {}, 0});
     _history[0].solution.level = _name;
     _savedText = Text();
 }
 
-std::string EditorDocument::LevelPath() const { return Assets::Path("levels/" + _name + ".json"); }
+std::string EditorDocument::LevelPath() const { return _folder + "levels/" + _name + ".json"; }
+
+std::string EditorDocument::SolutionPath() const { return _folder + "levels/" + _name + ".solution.json"; }
 
 bool EditorDocument::Open(const std::string& name, std::string& error) {
     if (name.empty() || name.find('/') != std::string::npos || !Assets::Inside(name)) {
@@ -83,7 +85,7 @@ bool EditorDocument::Open(const std::string& name, std::string& error) {
     }
     *this = EditorDocument(name);
     if (!ReadIfThere(LevelPath(), _diskLevel, _hadLevelFile, error)) return false;
-    if (!ReadIfThere(LevelSolution::PathFor(name), _diskSolution, _hadSolutionFile, error)) return false;
+    if (!ReadIfThere(SolutionPath(), _diskSolution, _hadSolutionFile, error)) return false;
     State& state = _history[0];
     if (_hadLevelFile) {
         if (!LevelJson::Parse(_diskLevel, LevelPath(), state.tree, &error)) return false;
@@ -95,7 +97,7 @@ bool EditorDocument::Open(const std::string& name, std::string& error) {
         // The tree stays exactly as read, so saving it unchanged writes the same file.
         _savedText = Text();
     }
-    if (_hadSolutionFile && !LevelSolution::Load(LevelSolution::PathFor(name), state.solution, error)) return false;
+    if (_hadSolutionFile && !LevelSolution::Load(SolutionPath(), state.solution, error)) return false;
     return true;
 }
 
@@ -350,10 +352,10 @@ bool EditorDocument::Apply(const Tree& action, std::string& error) {
 
 bool EditorDocument::Save(std::string& error) {
     if (!Assets::IsWorkingCopy()) {
-        error = "the assets at " + Assets::Root() + " are an installed copy; name a working copy with --assets DIR";
+        error = "the assets at " + _folder + " are an installed copy; name a working copy with --assets DIR";
         return false;
     }
-    const std::string solutionPath = LevelSolution::PathFor(_name);
+    const std::string solutionPath = SolutionPath();
     // Someone else's change to either file since it was opened is never overwritten.
     std::string now;
     bool there = false;

@@ -56,7 +56,9 @@ public:
     /// temporary and a rename. Refused when either file changed on disk since it was opened or last saved,
     /// or when the assets are an installed copy.
     bool Save(std::string& error);
+    /// In the assets folder the document was made or opened in (the window plays from a scratch copy).
     std::string LevelPath() const;
+    std::string SolutionPath() const;
 
     /// Rounds a value the editor computed (a drag, a rotation) to a hundredth, written as a whole number
     /// when it is one, so files stay readable.
@@ -73,6 +75,7 @@ private:
     std::string UniqueName(const Tree& siblings, const std::string& base) const;
 
     std::string _name;
+    std::string _folder;
     std::vector<State> _history;
     size_t _at = 0;
     int _nextSolutionVersion = 1;

@@ -1,8 +1,12 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
+#include "app/EditorDocument.h"
 #include "app/EditorScript.h"
+#include "app/LevelEditor.h"
 #include "app/FormatLevels.h"
 #include "app/GameFlow.h"
+#include "progression/DailySkinClock.h"
+#include "screens/DailySkins.h"
 #include "screens/TopCoins.h"
 #include "app/LevelRun.h"
 #include "app/LevelValidation.h"
@@ -270,6 +274,8 @@ int GameApp::Run(const CommandLine& cl) {
     options.seed = cl.seed;
     options.width = cl.width;
     options.height = cl.height;
+    // The editor's columns sit beside the phone's screen.
+    if (cl.edit && !script) options.width = std::max(cl.width, 1000);
     options.offscreenRender = (cl.headless && !cl.screenshot.empty()) || previews;
     // The run starts from what a fresh process has, whatever ran before it in this one.
     GameContext::Install();
@@ -302,6 +308,18 @@ int GameApp::Run(const CommandLine& cl) {
         Log::CloseFile();
         return code;
     }
+    if (cl.edit) {
+        EditorDocument document;
+        std::string error;
+        if (!document.Open(cl.editLevel, error)) {
+            std::fprintf(stderr, "pourline --edit: %s\n", error.c_str());
+            return 1;
+        }
+        const bool isNew = document.Pieces().empty();
+        // The daily reward's pop-up would cover the level being edited.
+        DailySkins::SetLastDayRewardTimestamp(DailySkinClock::NowTicks());
+        LevelEditor::Start(std::move(document), isNew ? "a new level: pick a piece on the left, click on the level" : "");
+    }
     InstallEngine();
     if (!SoundEvents::Instance().installed()) return 1;  // the sound table's error is logged
     OrvexApp::init();
@@ -309,7 +327,7 @@ int GameApp::Run(const CommandLine& cl) {
     // The progress file is read before anything asks for it, so a damaged one is reported at start.
     UserProgress::Instance();
     LevelManager::Instance().SetAvailability(LevelRun::HasLevelFile);
-    Game::StartLevel = cl.level;
+    if (!cl.edit) Game::StartLevel = cl.level;
     Game::EditorMode = cl.editor;
     SceneManager::RegisterBuilder("UiGallery", UiGallery::Build);
     SceneManager::RegisterBuilder("Backdrop", BuildBackdrop);

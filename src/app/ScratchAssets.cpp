@@ -14,16 +14,16 @@ ScratchAssets::~ScratchAssets() {
 
 bool ScratchAssets::Write(const EditorDocument& document, std::string& error) {
     std::error_code ec;
-    if (_root.empty() || _source != Assets::Root()) {
-        if (!_root.empty()) fs::remove_all(_root, ec);
-        _source = Assets::Root();
+    // Laid out once, from the assets in use then: later writes only replace the level.
+    if (_root.empty()) {
+        const std::string source = Assets::Root();
         std::string dir = (fs::temp_directory_path(ec) / "pourline-edit-XXXXXX").string();
         if (!::mkdtemp(dir.data())) {
             error = "cannot make a scratch folder in " + fs::temp_directory_path(ec).string();
             return false;
         }
         _root = dir + "/";
-        for (const fs::directory_entry& entry : fs::directory_iterator(_source, ec))
+        for (const fs::directory_entry& entry : fs::directory_iterator(source, ec))
             if (entry.path().filename() != "levels") fs::create_symlink(fs::absolute(entry.path()), _root + entry.path().filename().string(), ec);
         fs::create_directories(_root + "levels", ec);
         if (ec) {

@@ -31,5 +31,4 @@ public:
 
 private:
     std::string _root;
-    std::string _source;
 };

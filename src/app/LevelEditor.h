@@ -1,0 +1,91 @@
+#pragma once
+#include <string>
+#include <vector>
+#include "app/EditorCheck.h"
+#include "app/EditorDocument.h"
+#include "app/ScratchAssets.h"
+#include "platform/runtime/Input.h"
+#include "platform/runtime/MathTypes.h"
+
+class Button;
+class Canvas;
+class GameObject;
+class Image;
+class Text;
+
+/// `pourline --edit [NAME]`: the level editor in a window. The level is shown by the game itself, loaded
+/// from a scratch copy of the document and held waiting for its first stroke, so what the designer sees is
+/// what a player gets; the palette is on the left, the inspector, the checks and the verdict on the right.
+/// While editing the editor owns the pointer and the keys (the game sees none of them); while playing
+/// the game gets them all but Escape (stop) and F5 (keep the strokes as the solution).
+///
+/// Mouse: a palette button then a click on the level adds a piece there; a click selects a piece, a
+/// drag moves it. Keys: Delete, Ctrl+D duplicate, Ctrl+Z / Ctrl+Y undo and redo, arrows nudge (a grid
+/// step, or 1 unit with the grid off), Q and E rotate by 15 degrees, - and = scale, G the grid, P play,
+/// C check, Ctrl+S save. In the inspector a click on a field edits it: type, Enter applies (or shows the
+/// loader's refusal), Escape leaves it.
+class LevelEditor {
+public:
+    /// Before the engine is installed: the editor's input hook must run before the interface's.
+    static LevelEditor& Start(EditorDocument document, const std::string& status);
+
+private:
+    enum class Mode { Editing, Playing };
+    struct Box {
+        std::string piece;
+        Vec2 lo, hi;
+    };
+
+    void Frame();
+    void BuildInterface(Canvas* canvas);
+    void EditInput();
+    void PlayInput();
+    void Keys();
+    void Reload();
+    void Do(const LevelJson::Tree& action);
+    void Select(const std::string& piece);
+    void StartPlay();
+    void StopPlay();
+    void KeepStrokes();
+    void StartCheck();
+    void SaveNow();
+    void Refresh();
+    void RefreshInspector();
+    void ApplyField();
+    std::vector<Box> Boxes() const;
+    Vec2 ToWorld(Vec2 pixels) const;
+    Vec2 Snap(Vec2 world) const;
+    void ShowGuides();
+    void HideGameInterface(bool hide);
+
+    EditorDocument _document;
+    ScratchAssets _scratch;
+    EditorCheck _check;
+    Mode _mode = Mode::Editing;
+    bool _built = false;
+    bool _grid = true;
+    int _loadsSeen = -1;
+    std::string _selected;
+    std::string _tool;  // a palette template waiting for a click on the level
+    bool _dragging = false;
+    Vec2 _dragStart, _pieceStart;
+    Vec3 _selectionStart;
+    GameObject* _dragObject = nullptr;
+    // The inspector's field being typed into: its piece, component ("" for the object) and name.
+    std::string _fieldComponent, _fieldName, _typed;
+    bool _typing = false;
+    std::string _status, _verdict;
+    bool _verdictOk = false;
+    // How long the last check took, for the next one's progress bar (the validator reports no steps).
+    double _lastCheckSeconds = 30, _checkSeconds = 0;
+
+    Canvas* _canvas = nullptr;
+    Text* _statusText = nullptr;
+    Text* _verdictText = nullptr;
+    Text* _titleText = nullptr;
+    Image* _progress = nullptr;
+    Image* _progressTrack = nullptr;
+    GameObject* _inspector = nullptr;
+    GameObject* _selection = nullptr;
+    std::vector<GameObject*> _guides;
+};
