@@ -29,6 +29,11 @@ using Tree = LevelJson::Tree;
 constexpr float kColumn = 230;
 constexpr float kGridStep = 5;
 constexpr float kRotateStep = 15;
+// The palette's rows, in canvas units from the top (the first starts kPaletteTop down).
+constexpr float kPaletteTop = 44;
+constexpr float kPaletteRow = 46;
+// How near (world units) a dragged piece's edge must come to another's to land on it.
+constexpr float kEdgeSnap = 4;
 constexpr ColorF kWhite{1, 1, 1, 1};
 std::unique_ptr<LevelEditor> g_editor;
 
@@ -195,11 +200,10 @@ void LevelEditor::Frame() {
 void LevelEditor::HideGameInterface(bool hide) {
     // The top bar, the title and the home panel's buttons would cover the level being edited; the guides
     // show where they sit.
-    static GameObject* covers[2] = {nullptr, nullptr};
     const char* names[2] = {"HUD Canvas", "Home"};
     for (int i = 0; i < 2; ++i) {
-        if (!covers[i]) covers[i] = GameObject::Find(names[i]);
-        if (covers[i]) covers[i]->SetActive(!hide);
+        if (!_covers[i]) _covers[i] = GameObject::Find(names[i]);
+        if (_covers[i]) _covers[i]->SetActive(!hide);
     }
 }
 
@@ -219,15 +223,19 @@ void LevelEditor::BuildInterface(Canvas* canvas) {
     Image* left = UiBuilder::Panel(canvas, "Palette", {0, 0.5f}, {0, 0}, {kColumn, 2000}, WithAlpha(UiPalette::card, 0.96f));
     left->raycastTarget = true;
     Caption(canvas, "PaletteTitle", "PALETTE", 20, UiPalette::inkSoft, {0, 1}, {14, -12}, {200, 28});
-    float y = -44;
+    float y = -kPaletteTop;
     for (const EditorPalette::Entry& entry : EditorPalette::Entries()) {
         const std::string id = entry.id;
-        UiBuilder::PillButton(canvas, "Add " + id, entry.label, {0, 1}, {12, y}, {kColumn - 24, 42}, UiPalette::liquid, [this, id] {
-            _tool = id;
-            _status = "click on the level to place the " + EditorPalette::Find(id)->label;
-            Refresh();
-        });
-        y -= 46;
+        UiBuilder::PillButton(canvas, "Add " + id, entry.label, {0, 1}, {12, y}, {kColumn - 24, kPaletteRow - 4}, UiPalette::liquid,
+                              [this, id] {
+                                  _tool = id;
+                                  _outline.clear();
+                                  _status = id == "wall-polygon"
+                                                ? "click the polygon's points on the level; Enter ends it (Escape drops it)"
+                                                : "click on the level to place the " + EditorPalette::Find(id)->label;
+                                  Refresh();
+                              });
+        y -= kPaletteRow;
     }
     Caption(canvas, "Drains", "Drains and switches join the palette when the game has them.", 14, UiPalette::inkSoft,
             {0, 1}, {14, y - 4}, {200, 40});
@@ -373,20 +381,32 @@ void LevelEditor::ApplyField() {
 void LevelEditor::EditInput() {
     std::vector<PointerEvent> leftToInterface;
     for (const PointerEvent& e : Input::TakeEvents()) {
-        if (e.position.x < kColumn || e.position.x > Screen::width - kColumn) {
+        const bool overLevel = e.position.x >= kColumn && e.position.x <= Screen::width - kColumn;
+        if (!overLevel) {
+            // A palette entry may be dragged out onto the level as well as clicked.
+            if (e.kind == PointerEvent::Kind::Press) _paletteDrag = PaletteAt(e.position);
+            if (e.kind == PointerEvent::Kind::Release) _paletteDrag.clear();
             leftToInterface.push_back(e);
             continue;
         }
         const Vec2 world = ToWorld(e.position);
+        if (!_paletteDrag.empty()) {
+            if (e.kind == PointerEvent::Kind::Release) {
+                const std::string id = _paletteDrag;
+                _paletteDrag.clear();
+                Place(id, Snap(world));
+            }
+            continue;
+        }
         if (e.kind == PointerEvent::Kind::Press) {
+            if (_tool == "wall-polygon") {
+                AddOutlinePoint(Snap(world));
+                continue;
+            }
             if (!_tool.empty()) {
-                const Vec2 at = Snap(world);
                 const std::string id = _tool;
                 _tool.clear();
-                const size_t before = _document.Pieces().size();
-                Do({{"do", "add"}, {"template", id}, {"at", {EditorDocument::Number(at.x), EditorDocument::Number(at.y)}}});
-                if (_document.Pieces().size() > before) Select(_document.Pieces().back());
-                Refresh();
+                Place(id, Snap(world));
                 continue;
             }
             std::string best;
@@ -412,7 +432,7 @@ void LevelEditor::EditInput() {
             Refresh();
             if (_selection) _selectionStart = _selection->transform()->localPosition();
         } else if (e.kind == PointerEvent::Kind::Drag && _dragging) {
-            const Vec2 at = Snap(_pieceStart + (world - _dragStart));
+            const Vec2 at = SnapToEdges(Snap(_pieceStart + (world - _dragStart)));
             if (_dragObject) {
                 const Vec3 old = _dragObject->transform()->localPosition();
                 _dragObject->transform()->SetLocalPosition({at.x, at.y, old.z});
@@ -422,7 +442,7 @@ void LevelEditor::EditInput() {
                     {_selectionStart.x + at.x - _pieceStart.x, _selectionStart.y + at.y - _pieceStart.y, _selectionStart.z});
         } else if (e.kind == PointerEvent::Kind::Release && _dragging) {
             _dragging = false;
-            const Vec2 at = Snap(_pieceStart + (world - _dragStart));
+            const Vec2 at = SnapToEdges(Snap(_pieceStart + (world - _dragStart)));
             if (std::fabs(at.x - _pieceStart.x) + std::fabs(at.y - _pieceStart.y) > 0.01f)
                 Do({{"do", "move"}, {"piece", _selected}, {"to", {EditorDocument::Number(at.x), EditorDocument::Number(at.y)}}});
         }
@@ -448,6 +468,17 @@ void LevelEditor::Keys() {
         if (Input::GetKeyDown(KeyCode::Return)) ApplyField();
         else if (Input::GetKeyDown(KeyCode::Escape)) _typing = false;
         RefreshInspector();
+        return;
+    }
+    if (_tool == "wall-polygon") {
+        if (Input::GetKeyDown(KeyCode::Return)) FinishOutline();
+        if (Input::GetKeyDown(KeyCode::Escape)) {
+            _outline.clear();
+            _tool.clear();
+            AddOutlinePoint({});  // with no tool, only clears the marks
+            _status = "";
+            Refresh();
+        }
         return;
     }
     const bool ctrl = Input::GetKeyDownWithControl(KeyCode::Z) || Input::GetKeyDownWithControl(KeyCode::Y) ||
@@ -542,4 +573,82 @@ void LevelEditor::SaveNow() {
     std::string error;
     _status = _document.Save(error) ? "saved " + _document.LevelPath() : "not saved: " + error;
     Refresh();
+}
+
+void LevelEditor::Place(const std::string& id, Vec2 world) {
+    const size_t before = _document.Pieces().size();
+    Do({{"do", "add"}, {"template", id}, {"at", {EditorDocument::Number(world.x), EditorDocument::Number(world.y)}}});
+    if (_document.Pieces().size() > before) Select(_document.Pieces().back());
+    Refresh();
+}
+
+std::string LevelEditor::PaletteAt(Vec2 pixels) const {
+    if (!_canvas || pixels.x >= kColumn) return "";
+    const float fromTop = (Screen::height - pixels.y) / _canvas->scaleFactor() - kPaletteTop;
+    const int row = (int)std::floor(fromTop / kPaletteRow);
+    const auto& entries = EditorPalette::Entries();
+    return fromTop >= 0 && row < (int)entries.size() ? entries[row].id : "";
+}
+
+void LevelEditor::AddOutlinePoint(Vec2 world) {
+    for (GameObject* mark : _outlineMarks) GameObject::Destroy(mark);
+    _outlineMarks.clear();
+    if (_tool != "wall-polygon") return;
+    _outline.push_back(world);
+    for (const Vec2& p : _outline) _outlineMarks.push_back(Rectangle("Outline point", p, {5, 5}, UiPalette::coral, 420));
+    _status = fmt::format("{} point(s); Enter ends the polygon", _outline.size());
+    Refresh();
+}
+
+void LevelEditor::FinishOutline() {
+    if (_outline.size() < 3) {
+        _status = "a polygon needs three points at least";
+        Refresh();
+        return;
+    }
+    // The piece sits at the middle of its points, which it keeps relative to that.
+    Vec2 lo = _outline[0], hi = _outline[0];
+    for (const Vec2& p : _outline) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const Vec2 at = Snap((lo + hi) * 0.5f);
+    Tree points = Tree::array();
+    for (const Vec2& p : _outline) points.push_back({EditorDocument::Number(p.x - at.x), EditorDocument::Number(p.y - at.y)});
+    _outline.clear();
+    _tool.clear();
+    AddOutlinePoint({});
+    const size_t before = _document.Pieces().size();
+    Do({{"do", "add"}, {"template", "wall-polygon"}, {"at", {EditorDocument::Number(at.x), EditorDocument::Number(at.y)}},
+        {"points", points}});
+    if (_document.Pieces().size() > before) Select(_document.Pieces().back());
+    Refresh();
+}
+
+Vec2 LevelEditor::SnapToEdges(Vec2 at) const {
+    const std::vector<Box> boxes = Boxes();
+    const Box* moving = nullptr;
+    for (const Box& b : boxes)
+        if (b.piece == _selected) moving = &b;
+    if (!moving) return at;
+    // The box where the piece would be, and the nearest edge of another piece on each axis.
+    const Vec2 shift = at - _pieceStart;
+    const Vec2 lo = moving->lo + shift, hi = moving->hi + shift;
+    Vec2 best{kEdgeSnap, kEdgeSnap}, pull{0, 0};
+    for (const Box& other : boxes) {
+        if (other.piece == _selected) continue;
+        for (float mine : {lo.x, hi.x})
+            for (float theirs : {other.lo.x, other.hi.x})
+                if (std::fabs(theirs - mine) < best.x) {
+                    best.x = std::fabs(theirs - mine);
+                    pull.x = theirs - mine;
+                }
+        for (float mine : {lo.y, hi.y})
+            for (float theirs : {other.lo.y, other.hi.y})
+                if (std::fabs(theirs - mine) < best.y) {
+                    best.y = std::fabs(theirs - mine);
+                    pull.y = theirs - mine;
+                }
+    }
+    return at + pull;
 }

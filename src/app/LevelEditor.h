@@ -19,8 +19,9 @@ class Text;
 /// While editing the editor owns the pointer and the keys (the game sees none of them); while playing
 /// the game gets them all but Escape (stop) and F5 (keep the strokes as the solution).
 ///
-/// Mouse: a palette button then a click on the level adds a piece there; a click selects a piece, a
-/// drag moves it. Keys: Delete, Ctrl+D duplicate, Ctrl+Z / Ctrl+Y undo and redo, arrows nudge (a grid
+/// Mouse: a palette entry dragged onto the level, or pressed and then a click on the level, adds a piece
+/// there (a polygon takes a click per point and Enter); a click selects a piece, a drag moves it, its
+/// edges landing on other pieces' edges. Keys: Delete, Ctrl+D duplicate, Ctrl+Z / Ctrl+Y undo and redo, arrows nudge (a grid
 /// step, or 1 unit with the grid off), Q and E rotate by 15 degrees, - and = scale, G the grid, P play,
 /// C check, Ctrl+S save. In the inspector a click on a field edits it: type, Enter applies (or shows the
 /// loader's refusal), Escape leaves it.
@@ -57,6 +58,13 @@ private:
     Vec2 Snap(Vec2 world) const;
     void ShowGuides();
     void HideGameInterface(bool hide);
+    void Place(const std::string& id, Vec2 world);
+    /// The palette entry under a pointer in the left column, or "".
+    std::string PaletteAt(Vec2 pixels) const;
+    void AddOutlinePoint(Vec2 world);
+    void FinishOutline();
+    /// Moves a dragged piece's box onto another piece's edge when it comes within a few units of it.
+    Vec2 SnapToEdges(Vec2 at) const;
 
     EditorDocument _document;
     ScratchAssets _scratch;
@@ -67,6 +75,12 @@ private:
     int _loadsSeen = -1;
     std::string _selected;
     std::string _tool;  // a palette template waiting for a click on the level
+    std::string _paletteDrag;  // a palette entry pressed and being dragged onto the level
+    // A polygon wall drawn point by point (world units), and the marks that show its points.
+    std::vector<Vec2> _outline;
+    std::vector<GameObject*> _outlineMarks;
+    // The game's interface that covers the level while editing.
+    GameObject* _covers[2] = {nullptr, nullptr};
     bool _dragging = false;
     Vec2 _dragStart, _pieceStart;
     Vec3 _selectionStart;
