@@ -34,6 +34,10 @@ constexpr float kPaletteTop = 44;
 constexpr float kPaletteRow = 46;
 // How near (world units) a dragged piece's edge must come to another's to land on it.
 constexpr float kEdgeSnap = 4;
+// A polygon drag longer than this (world units) is a freehand outline, kept to the points that stray
+// more than the tolerance from a straight run.
+constexpr float kFreehandLength = 30;
+constexpr float kFreehandTolerance = 3;
 constexpr ColorF kWhite{1, 1, 1, 1};
 std::unique_ptr<LevelEditor> g_editor;
 
@@ -72,6 +76,41 @@ void Extent(const Tree& piece, Vec2& lo, Vec2& hi) {
             grow(170.67, 170.67);
         }
     }
+}
+
+// Douglas-Peucker: the points a freehand line needs to stay within `tolerance` of what was drawn.
+std::vector<Vec2> Simplified(const std::vector<Vec2>& line, float tolerance) {
+    if (line.size() < 3) return line;
+    std::vector<bool> keep(line.size(), false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<size_t, size_t>> spans{{0, line.size() - 1}};
+    while (!spans.empty()) {
+        const auto [a, b] = spans.back();
+        spans.pop_back();
+        const Vec2 ab = line[b] - line[a];
+        const float abLength = std::max(ab.magnitude(), 1e-6f);
+        float worst = 0;
+        size_t at = a;
+        for (size_t i = a + 1; i < b; ++i) {
+            const Vec2 ap = line[i] - line[a];
+            const float d = std::fabs(ab.x * ap.y - ab.y * ap.x) / abLength;
+            if (d > worst) {
+                worst = d;
+                at = i;
+            }
+        }
+        if (worst > tolerance) {
+            keep[at] = true;
+            spans.push_back({a, at});
+            spans.push_back({at, b});
+        }
+    }
+    std::vector<Vec2> out;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (keep[i]) out.push_back(line[i]);
+    // A closed drawing ends where it began: the outline closes itself.
+    if (out.size() > 3 && (out.back() - out.front()).magnitude() < tolerance * 3) out.pop_back();
+    return out;
 }
 
 GameObject* Rectangle(const std::string& name, Vec2 centre, Vec2 size, ColorF color, int order) {
@@ -398,11 +437,24 @@ void LevelEditor::EditInput() {
             }
             continue;
         }
-        if (e.kind == PointerEvent::Kind::Press) {
-            if (_tool == "wall-polygon") {
-                AddOutlinePoint(Snap(world));
-                continue;
+        if (_tool == "wall-polygon") {
+            // A click adds a point; a drag draws the whole outline freehand, simplified.
+            if (e.kind == PointerEvent::Kind::Press) _freehand = {world};
+            else if (!_freehand.empty()) _freehand.push_back(world);
+            if (e.kind == PointerEvent::Kind::Release && !_freehand.empty()) {
+                float length = 0;
+                for (size_t i = 1; i < _freehand.size(); ++i) length += (_freehand[i] - _freehand[i - 1]).magnitude();
+                if (length > kFreehandLength && _outline.empty()) {
+                    _outline = Simplified(_freehand, kFreehandTolerance);
+                    FinishOutline();
+                } else {
+                    AddOutlinePoint(Snap(_freehand.front()));
+                }
+                _freehand.clear();
             }
+            continue;
+        }
+        if (e.kind == PointerEvent::Kind::Press) {
             if (!_tool.empty()) {
                 const std::string id = _tool;
                 _tool.clear();

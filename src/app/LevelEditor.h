@@ -20,7 +20,7 @@ class Text;
 /// the game gets them all but Escape (stop) and F5 (keep the strokes as the solution).
 ///
 /// Mouse: a palette entry dragged onto the level, or pressed and then a click on the level, adds a piece
-/// there (a polygon takes a click per point and Enter); a click selects a piece, a drag moves it, its
+/// there (a polygon takes a click per point and Enter, or one freehand drag); a click selects a piece, a drag moves it, its
 /// edges landing on other pieces' edges. Keys: Delete, Ctrl+D duplicate, Ctrl+Z / Ctrl+Y undo and redo, arrows nudge (a grid
 /// step, or 1 unit with the grid off), Q and E rotate by 15 degrees, - and = scale, G the grid, P play,
 /// C check, Ctrl+S save. In the inspector a click on a field edits it: type, Enter applies (or shows the
@@ -78,6 +78,7 @@ private:
     std::string _paletteDrag;  // a palette entry pressed and being dragged onto the level
     // A polygon wall drawn point by point (world units), and the marks that show its points.
     std::vector<Vec2> _outline;
+    std::vector<Vec2> _freehand;
     std::vector<GameObject*> _outlineMarks;
     // The game's interface that covers the level while editing.
     GameObject* _covers[2] = {nullptr, nullptr};
