@@ -338,7 +338,7 @@ int GameApp::Run(const CommandLine& cl) {
                                  : window || cl.loading ? "Loading"
                                                         : "MasterScene");
     if (cl.uiGallery) SceneManager::LoadSceneAsync("Backdrop", LoadSceneMode::Additive);
-    if (cl.headless) {
+    if (cl.headless && !cl.edit) {
         // Nobody presses in a headless run: play begins on the level's first frame, as in level runs.
         app.AddHook(FramePhase::Cleanup, [] {
             if (Game::Instance) Game::Instance->BeginPlay();

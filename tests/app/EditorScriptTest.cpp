@@ -47,13 +47,30 @@ TEST_F(EditorScriptTest, BuildsALevelFromNothingThatPassesValidation) {
          "value": [[-170, -10], [-170, 10], [170, 10], [170, -10]]},
         {"do": "add", "template": "tap", "at": [-90, 190]},
         {"do": "add", "template": "fly", "at": [60, -60]},
+        {"do": "add", "template": "coin", "at": [0, 0]},
+        {"do": "undo"},
         {"do": "record-solution", "strokes": [[[-100, 175, 30], [-80, 150, 31], [-60, 120, 32], [-40, 90, 33],
           [-20, 55, 34], [0, 20, 35], [15, -10, 36], [30, -35, 37], [45, -50, 38]]]},
+        {"do": "check"},
         {"do": "save"})", output), 0) << output;
     EXPECT_NE(output.find("record-solution: solved at frame"), std::string::npos) << output;
+    EXPECT_NE(output.find("popart_n_001   ok"), std::string::npos) << "the check's verdict\n" << output;
+    std::string saved;
+    ASSERT_TRUE(Files::ReadAll((_dir / "assets" / "levels" / "popart_n_001.json").string(), saved));
+    EXPECT_EQ(saved.find("Coin"), std::string::npos) << "the undone coin was saved";
     EXPECT_TRUE(fs::exists(_dir / "assets" / "levels" / "popart_n_001.solution.json"));
     ASSERT_EQ(Run("validate-levels popart_n_001", output), 0) << output;
     EXPECT_NE(output.find("popart_n_001   ok"), std::string::npos) << output;
+}
+
+// The window's editor, drawn offscreen on a shipped level: it opens, lays out and draws without an error.
+TEST_F(EditorScriptTest, TheWindowOpensAShippedLevel) {
+    fs::copy_file(fs::path(POURLINE_ASSETS_DIR) / "levels" / "popart_n_005.json", _dir / "assets" / "levels" / "popart_n_005.json");
+    const fs::path picture = _dir / "editor.png";
+    std::string output;
+    ASSERT_EQ(Run("--edit popart_n_005 --headless --frames 60 --screenshot '" + picture.string() + "'", output), 0) << output;
+    EXPECT_TRUE(fs::exists(picture)) << output;
+    EXPECT_EQ(output.find("error"), std::string::npos) << output;
 }
 
 // A refused action stops the script with its reason, and nothing is saved.
