@@ -352,6 +352,7 @@ int GameApp::Run(const CommandLine& cl) {
     }
 
     int code = app.Run();
+    if (cl.edit) LevelEditor::KeepUnsaved(g_playerFolder);
     if (window) {
         // Closing the window keeps what was won in it: coins still flying to the counter land, and the
         // progress is written before anything goes.

@@ -1,5 +1,6 @@
 #include "app/LevelEditor.h"
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <fmt/format.h>
@@ -15,6 +16,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Assets.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -322,7 +324,7 @@ void LevelEditor::Refresh() {
     _titleText->text = _document.name() + (_document.Modified() ? " *" : "") + (_mode == Mode::Playing ? " (play)" : "") +
                        (_grid ? "" : " (no grid)");
     _statusText->text = _status;
-    _verdictText->text = _verdict;
+    _verdictText->text = _verdict.empty() || _checkedText == _document.Text() ? _verdict : "(before the last changes) " + _verdict;
     _verdictText->color = _verdictOk ? UiPalette::inkSoft : UiPalette::coral;
     if (_selection) GameObject::Destroy(_selection);
     _selection = nullptr;
@@ -616,9 +618,26 @@ void LevelEditor::KeepStrokes() {
 
 void LevelEditor::StartCheck() {
     std::string error;
-    if (!_check.Start(_document, error)) _status = error;
-    else _verdict = "";
+    if (!_check.Start(_document, error)) {
+        _status = error;
+    } else {
+        _verdict = "";
+        _checkedText = _document.Text();
+    }
     Refresh();
+}
+
+void LevelEditor::KeepUnsaved(const std::string& folder) {
+    if (!g_editor || !g_editor->_document.Modified()) return;
+    const EditorDocument& document = g_editor->_document;
+    const std::string path = folder + document.name() + ".unsaved.json";
+    std::string error;
+    if (AtomicFile::Write(path, document.Text(), &error))
+        std::fprintf(stderr, "pourline --edit: %s was not saved; the level as it stood is in %s\n", document.name().c_str(),
+                     path.c_str());
+    else
+        std::fprintf(stderr, "pourline --edit: %s was not saved, and keeping it failed: %s\n", document.name().c_str(),
+                     error.c_str());
 }
 
 void LevelEditor::SaveNow() {

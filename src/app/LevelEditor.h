@@ -29,6 +29,9 @@ class LevelEditor {
 public:
     /// Before the engine is installed: the editor's input hook must run before the interface's.
     static LevelEditor& Start(EditorDocument document, const std::string& status);
+    /// When the window closes on changes not saved: the level as it stood goes to
+    /// `folder/NAME.unsaved.json` (the player's data folder, never the working copy), and the terminal says so.
+    static void KeepUnsaved(const std::string& folder);
 
 private:
     enum class Mode { Editing, Playing };
@@ -90,6 +93,8 @@ private:
     std::string _fieldComponent, _fieldName, _typed;
     bool _typing = false;
     std::string _status, _verdict;
+    // The level as it was when the running or last check started: a verdict on an older state says so.
+    std::string _checkedText;
     bool _verdictOk = false;
     // How long the last check took, for the next one's progress bar (the validator reports no steps).
     double _lastCheckSeconds = 30, _checkSeconds = 0;
