@@ -210,8 +210,16 @@ void LevelEditor::Frame() {
         _verdict = line;
         _verdictOk = ok;
         _lastCheckSeconds = std::max(5.0, _checkSeconds);
-        if (ok && _check.checkedSolution().solvedFrame >= 0 &&
-            _check.checkedSolution().solvedFrame != _document.solution().solvedFrame) {
+        // Only onto the solution that was checked (the file keeps a tenth of a unit, so its points are
+        // matched by their frames): one kept since is the designer's newer choice.
+        const LevelSolution& checked = _check.checkedSolution();
+        const bool sameSolution = checked.strokes.size() == _document.solution().strokes.size() &&
+                                  std::equal(checked.strokes.begin(), checked.strokes.end(), _document.solution().strokes.begin(),
+                                             [](const LevelSolution::Stroke& a, const LevelSolution::Stroke& b) {
+                                                 return std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(),
+                                                                   [](const auto& p, const auto& q) { return p.frame == q.frame; });
+                                             });
+        if (ok && sameSolution && checked.solvedFrame >= 0 && checked.solvedFrame != _document.solution().solvedFrame) {
             _document.SetSolution(_check.checkedSolution());
             _status = fmt::format("the solution's solved frame is now {}, as the game plays it headless",
                                   _check.checkedSolution().solvedFrame);
