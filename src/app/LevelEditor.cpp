@@ -516,19 +516,25 @@ void LevelEditor::EditInput() {
 
 void LevelEditor::Keys() {
     if (_typing) {
-        for (int d = 0; d < 10; ++d)
-            if (Input::GetKeyDown(DigitKey(d))) _typed += (char)('0' + d);
-        for (int k = 0; k < 26; ++k)
-            if (Input::GetKeyDown((KeyCode)((int)KeyCode::A + k))) _typed += (char)('a' + k);
-        if (Input::GetKeyDown(KeyCode::Minus)) _typed += '-';
-        if (Input::GetKeyDown(KeyCode::Period)) _typed += '.';
-        if (Input::GetKeyDown(KeyCode::Comma)) _typed += ',';
-        if (Input::GetKeyDown(KeyCode::LeftBracket)) _typed += '[';
-        if (Input::GetKeyDown(KeyCode::RightBracket)) _typed += ']';
-        if (Input::GetKeyDown(KeyCode::Space)) _typed += ' ';
-        if (Input::GetKeyDown(KeyCode::Backspace) && !_typed.empty()) _typed.pop_back();
-        if (Input::GetKeyDown(KeyCode::Return)) ApplyField();
-        else if (Input::GetKeyDown(KeyCode::Escape)) _typing = false;
+        // In the order typed, every press: several can share a frame.
+        for (KeyCode key : Input::keys()) {
+            const int k = (int)key;
+            if (k >= (int)KeyCode::Digit0 && k <= (int)KeyCode::Digit9) _typed += (char)('0' + k - (int)KeyCode::Digit0);
+            else if (k >= (int)KeyCode::A && k <= (int)KeyCode::Z) _typed += (char)('a' + k - (int)KeyCode::A);
+            else if (key == KeyCode::Minus) _typed += '-';
+            else if (key == KeyCode::Period) _typed += '.';
+            else if (key == KeyCode::Comma) _typed += ',';
+            else if (key == KeyCode::LeftBracket) _typed += '[';
+            else if (key == KeyCode::RightBracket) _typed += ']';
+            else if (key == KeyCode::Space) _typed += ' ';
+            else if (key == KeyCode::Backspace && !_typed.empty()) _typed.pop_back();
+            else if (key == KeyCode::Escape) _typing = false;
+            else if (key == KeyCode::Return) {
+                ApplyField();
+                return;
+            }
+            if (!_typing) break;
+        }
         RefreshInspector();
         return;
     }

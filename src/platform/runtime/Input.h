@@ -30,6 +30,8 @@ public:
     static const std::vector<PointerEvent>& events() { return _events; }
     /// Whether the key went down this frame.
     static bool GetKeyDown(KeyCode key);
+    /// This frame's key presses in arrival order (typing: a fast typist's letters share a frame).
+    static const std::vector<KeyCode>& keys() { return _keys; }
     /// Whether the key went down this frame with Control held (Ctrl+Z).
     static bool GetKeyDownWithControl(KeyCode key);
     /// Takes this frame's pointer events away from everything that runs after (a tool that owns the
