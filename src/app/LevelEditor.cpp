@@ -359,6 +359,15 @@ void LevelEditor::RefreshInspector() {
         if (text.size() > 30) text = text.substr(0, 29) + "...";
         Button* b = UiBuilder::PillButton(root, field, text, {0, 1}, {0, y}, {206, 26}, editing ? UiPalette::orange : UiPalette::liquid,
                                           [this, component, field, value] {
+                                              // A ground picture is one of the files there are: a click takes the next.
+                                              if (component == "GroundPicture" && field == "picture") {
+                                                  const std::vector<std::string> pictures = EditorPalette::GroundPictures();
+                                                  auto it = std::find(pictures.begin(), pictures.end(), value.is_string() ? value.get<std::string>() : "");
+                                                  if (!pictures.empty())
+                                                      Do({{"do", "set"}, {"piece", _selected}, {"component", component}, {"field", field},
+                                                          {"value", it == pictures.end() || it + 1 == pictures.end() ? pictures.front() : *(it + 1)}});
+                                                  return;
+                                              }
                                               _typing = true;
                                               _fieldComponent = component;
                                               _fieldName = field;

@@ -24,7 +24,7 @@ class Text;
 /// edges landing on other pieces' edges. Keys: Delete, Ctrl+D duplicate, Ctrl+Z / Ctrl+Y undo and redo, arrows nudge (a grid
 /// step, or 1 unit with the grid off), Q and E rotate by 15 degrees, - and = scale, G the grid, P play,
 /// C check, Ctrl+S save. In the inspector a click on a field edits it: type, Enter applies (or shows the
-/// loader's refusal), Escape leaves it.
+/// loader's refusal), Escape leaves it; a ground picture's field takes the next picture of assets/ground/.
 class LevelEditor {
 public:
     /// Before the engine is installed: the editor's input hook must run before the interface's.
