@@ -1,6 +1,7 @@
 #include "app/EditorPalette.h"
 #include <algorithm>
 #include <filesystem>
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/system/Assets.h"
 
 namespace {
@@ -63,6 +64,18 @@ std::vector<EditorPalette::Entry> Build() {
                  Wall("Rotating wall", T::parse(kBox), T::parse(R"([{"type": "AlwaysRotate", "rotationSpeed": 60}])"))});
     e.push_back({"ground", "Ground", T::parse(R"({"name": "Ground", "position": [0, 0, 1], "components": [
         {"type": "GroundPicture", "picture": "ground/hill"}]})")});
+    // Drains and switches are offered once the game has their components (they come from another line
+    // of work); nothing else about them is the editor's business.
+    if (ComponentRegistry::Has("Drain"))
+        e.push_back({"drain", "Drain", T::parse(R"({"name": "Drain", "position": [0, -240], "components": [
+            {"type": "SpriteRenderer", "sortingOrder": 5}, {"type": "ArtSprite", "art": "drain", "size": 80},
+            {"type": "BoxCollider2D", "size": [76, 26], "isTrigger": true}, {"type": "ChipmunkCollider"},
+            {"type": "Drain"}]})")});
+    if (ComponentRegistry::Has("Switch"))
+        e.push_back({"switch", "Switch", T::parse(R"({"name": "Switch", "position": [0, 0, -1], "components": [
+            {"type": "SpriteRenderer", "sortingOrder": 20}, {"type": "ArtSprite", "art": "switch", "size": 30},
+            {"type": "CircleCollider2D", "radius": 13, "isTrigger": true}, {"type": "ChipmunkCollider"},
+            {"type": "Switch", "toCollectCount": 60, "deactivate": [], "activate": []}]})")});
     return e;
 }
 } // namespace

@@ -4,8 +4,8 @@
 #include "app/LevelJson.h"
 
 /// Every piece a level can hold, as the object a designer would write by hand from docs/levels.md: adding
-/// one to a level copies its template, names it and places it. Drains and switches join the list when
-/// their components exist (a template each, nothing else to change).
+/// one to a level copies its template, names it and places it. Drains and switches are listed once the
+/// game has their components.
 class EditorPalette {
 public:
     struct Entry {
@@ -13,6 +13,7 @@ public:
         std::string label;  ///< the palette's button
         LevelJson::Tree object;
     };
+    /// Made at the first call, once the game's components are registered.
     static const std::vector<Entry>& Entries();
     static const Entry* Find(const std::string& id);
     /// The ground pictures a level may use ("ground/hill"), from the assets' ground/ folder.

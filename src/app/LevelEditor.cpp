@@ -286,8 +286,9 @@ void LevelEditor::BuildInterface(Canvas* canvas) {
                               });
         y -= kPaletteRow;
     }
-    Caption(canvas, "Drains", "Drains and switches join the palette when the game has them.", 14, UiPalette::inkSoft,
-            {0, 1}, {14, y - 4}, {200, 40});
+    if (!EditorPalette::Find("drain"))
+        Caption(canvas, "Drains", "Drains and switches join the palette when the game has them.", 14, UiPalette::inkSoft,
+                {0, 1}, {14, y - 4}, {200, 40});
 
     Image* right = UiBuilder::Panel(canvas, "Side", {1, 0.5f}, {0, 0}, {kColumn, 2000}, WithAlpha(UiPalette::card, 0.96f));
     right->raycastTarget = true;
