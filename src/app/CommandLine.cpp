@@ -6,6 +6,7 @@ const char* CommandLine::Usage() {
     return "usage: pourline [options]\n"
            "       pourline progress dump FILE | progress write FILE\n"
            "       pourline validate-levels [--record] [--jitter N] [--assets DIR] [NAME...]\n"
+           "       pourline format-levels [--check] [--assets DIR] [NAME...]\n"
            "\n"
            "options:\n"
            "  --headless           run without a window at exactly 1/60 s per frame\n"
@@ -17,6 +18,8 @@ const char* CommandLine::Usage() {
            "  --editor             authoring keys: arrows turn gravity, space restarts the level\n"
            "  --play-through       a new player plays every level with its solution, taking every reward\n"
            "                       on the way (needs a --data-dir without progress; add --headless)\n"
+           "  --edit [NAME]        the level editor on that level (default popart_n_001; no file: a new level)\n"
+           "  --script FILE        with --edit: run the file's editor actions without a window\n"
            "  --sandbox            open the liquid sandbox instead of the game\n"
            "  --gpu                with --sandbox: the liquid runs on the GPU (needs OpenGL ES 3.1)\n"
            "  --skin N             the sandbox's first skin (0 = the first of assets/skins.json)\n"
@@ -43,7 +46,8 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
     CommandLine cl;
     error.clear();
     int i = 1;
-    if (argc > 1 && (std::string(argv[1]) == "progress" || std::string(argv[1]) == "validate-levels")) {
+    if (argc > 1 && (std::string(argv[1]) == "progress" || std::string(argv[1]) == "validate-levels" ||
+                     std::string(argv[1]) == "format-levels")) {
         cl.tool = argv[1];
         for (int j = 2; j < argc; ++j) cl.toolArgs.push_back(argv[j]);
         return cl;
@@ -74,7 +78,12 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (a == "--decline-rewarded") cl.declineRewarded = true;
         else if (a == "--editor") cl.editor = true;
         else if (a == "--play-through") cl.playThrough = true;
-        else if (a == "--level") {
+        else if (a == "--edit") {
+            cl.edit = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') cl.editLevel = argv[++i];
+        } else if (a == "--script") {
+            if (auto v = value(a)) cl.script = *v;
+        } else if (a == "--level") {
             if (auto v = value(a)) cl.level = *v;
         } else if (a == "--replay") {
             if (auto v = value(a)) cl.replay = *v;
@@ -121,5 +130,7 @@ CommandLine CommandLine::Parse(int argc, char** argv, std::string& error) {
         error = "--replay needs --headless and --level";
     if (error.empty() && cl.playThrough && (!cl.level.empty() || cl.dataDir.empty()))
         error = "--play-through plays the catalogue from its start for a new player: give it a --data-dir, and no --level";
+    if (error.empty() && !cl.script.empty() && !cl.edit) error = "--script needs --edit";
+    if (cl.edit && cl.editLevel.empty()) cl.editLevel = "popart_n_001";
     return cl;
 }

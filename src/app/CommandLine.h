@@ -36,7 +36,12 @@ struct CommandLine {
     bool editor = false;
     /// A new player plays the whole catalogue with the recorded solutions, through every screen between.
     bool playThrough = false;
-    /// A tool run instead of the game ("progress", "validate-levels") and its own arguments.
+    /// `--edit [NAME]`: the level editor on that level (a new empty one when it has no file yet).
+    bool edit = false;
+    std::string editLevel;
+    /// With --edit: run this file's actions without a window.
+    std::string script;
+    /// A tool run instead of the game ("progress", "validate-levels", "format-levels") and its own arguments.
     std::string tool;
     std::vector<std::string> toolArgs;
 

@@ -1,6 +1,12 @@
 #include "app/GameApp.h"
 #include "app/CommandLine.h"
+#include "app/EditorDocument.h"
+#include "app/EditorScript.h"
+#include "app/LevelEditor.h"
+#include "app/FormatLevels.h"
 #include "app/GameFlow.h"
+#include "progression/DailySkinClock.h"
+#include "screens/DailySkins.h"
 #include "screens/TopCoins.h"
 #include "app/LevelRun.h"
 #include "app/PlayThrough.h"
@@ -125,7 +131,7 @@ std::string g_playerFolder;
 
 // A screen, a gallery, the sandbox and the skin previews play made-up runs: they must not change the
 // player's progress, so they take no lock and keep whatever they save in a scratch folder of their own.
-bool MadeUpRun(const CommandLine& cl) { return !cl.screen.empty() || cl.uiGallery || cl.sandbox || !cl.skinPreviews.empty(); }
+bool MadeUpRun(const CommandLine& cl) { return cl.edit || !cl.screen.empty() || cl.uiGallery || cl.sandbox || !cl.skinPreviews.empty(); }
 
 bool PrepareFolders(const CommandLine& cl) {
     if (!cl.dataDir.empty() && !DataFolder::SetPath(cl.dataDir)) {
@@ -244,6 +250,7 @@ int GameApp::Run(const CommandLine& cl) {
     }
     Log::SetDebug(cl.debugLog);
     if (cl.tool == "validate-levels") return LevelValidation::Run(cl.toolArgs);
+    if (cl.tool == "format-levels") return FormatLevels::Run(cl.toolArgs);
     if (cl.screen == "list") {
         for (const std::string& name : ScreenGallery::Names()) std::printf("%s\n", name.c_str());
         return 0;
@@ -262,11 +269,14 @@ int GameApp::Run(const CommandLine& cl) {
     if (!PrepareFolders(cl)) return 1;
     const bool previews = !cl.skinPreviews.empty();
     AppOptions options;
-    options.headless = cl.headless || previews;
+    const bool script = !cl.script.empty();
+    options.headless = cl.headless || previews || script;
     options.frames = cl.frames;
     options.seed = cl.seed;
     options.width = cl.width;
     options.height = cl.height;
+    // The editor's columns sit beside the phone's screen.
+    if (cl.edit && !script) options.width = std::max(cl.width, 1000);
     options.offscreenRender = (cl.headless && !cl.screenshot.empty()) || previews;
     // The run starts from what a fresh process has, whatever ran before it in this one.
     GameContext::Install();
@@ -285,6 +295,14 @@ int GameApp::Run(const CommandLine& cl) {
         Log::CloseFile();
         return code;
     }
+    if (script) {
+        InstallEngine();
+        Log::SetQuiet(true);
+        const int code = EditorScript::Run(cl.editLevel, cl.script);
+        EngineContext::Reset();
+        Log::CloseFile();
+        return code;
+    }
     if (cl.declineRewarded) OrvexApp::SetRewardedGranted(false);
     // A play-through meets the adverts as a player does: cards that close only after their wait.
     if (cl.playThrough) OrvexApp::SetAdvertsOnScreen(true);
@@ -299,6 +317,18 @@ int GameApp::Run(const CommandLine& cl) {
                      UserProgress::FilePath().c_str());
         return 2;
     }
+    if (cl.edit) {
+        EditorDocument document;
+        std::string error;
+        if (!document.Open(cl.editLevel, error)) {
+            std::fprintf(stderr, "pourline --edit: %s\n", error.c_str());
+            return 1;
+        }
+        const bool isNew = document.Pieces().empty();
+        // The daily reward's pop-up would cover the level being edited.
+        DailySkins::SetLastDayRewardTimestamp(DailySkinClock::NowTicks());
+        LevelEditor::Start(std::move(document), isNew ? "a new level: pick a piece on the left, click on the level" : "");
+    }
     InstallEngine();
     if (!SoundEvents::Instance().installed()) return 1;  // the sound table's error is logged
     OrvexApp::init();
@@ -306,7 +336,7 @@ int GameApp::Run(const CommandLine& cl) {
     // The progress file is read before anything asks for it, so a damaged one is reported at start.
     UserProgress::Instance();
     LevelManager::Instance().SetAvailability(LevelRun::HasLevelFile);
-    Game::StartLevel = cl.level;
+    if (!cl.edit) Game::StartLevel = cl.level;
     Game::EditorMode = cl.editor;
     SceneManager::RegisterBuilder("UiGallery", UiGallery::Build);
     SceneManager::RegisterBuilder("Backdrop", BuildBackdrop);
@@ -322,7 +352,7 @@ int GameApp::Run(const CommandLine& cl) {
                                  : window || cl.loading || cl.playThrough ? "Loading"
                                                         : "MasterScene");
     if (cl.uiGallery) SceneManager::LoadSceneAsync("Backdrop", LoadSceneMode::Additive);
-    if (cl.headless) {
+    if (cl.headless && !cl.edit) {
         // Nobody presses in a headless run: play begins on the level's first frame, as in level runs.
         app.AddHook(FramePhase::Cleanup, [] {
             if (Game::Instance) Game::Instance->BeginPlay();
@@ -341,6 +371,7 @@ int GameApp::Run(const CommandLine& cl) {
         std::fputs(playThrough->Summary().c_str(), stdout);
         if (!playThrough->succeeded()) code = 1;
     }
+    if (cl.edit) LevelEditor::KeepUnsaved(g_playerFolder);
     if (window) {
         // Closing the window keeps what was won in it: coins still flying to the counter land, and the
         // progress is written before anything goes.

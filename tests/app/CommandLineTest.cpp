@@ -29,6 +29,7 @@ TEST(CommandLineTest, OptionsAreTakenOrRefusedWithTheReason) {
         {{"--skin", "1001"}, "--skin expects a skin number"},
         {{"--frames", "-1"}, "--frames expects a whole number"},
         {{"--window"}, "unknown option \"--window\""},
+        {{"--script", "a.json"}, "--script needs --edit"},
     };
     for (const Case& c : cases) {
         CommandLine cl;
@@ -40,6 +41,16 @@ TEST(CommandLineTest, OptionsAreTakenOrRefusedWithTheReason) {
             EXPECT_EQ(cl.screenshot, "s.png");
         }
     }
+}
+
+TEST(CommandLineTest, EditTakesAnOptionalLevelName) {
+    CommandLine cl;
+    ASSERT_EQ(ParseError({"--edit", "--assets", "w"}, &cl), "");
+    EXPECT_TRUE(cl.edit);
+    EXPECT_EQ(cl.editLevel, "popart_n_001");
+    ASSERT_EQ(ParseError({"--edit", "popart_n_040", "--script", "s.json"}, &cl), "");
+    EXPECT_EQ(cl.editLevel, "popart_n_040");
+    EXPECT_EQ(cl.script, "s.json");
 }
 
 } // namespace

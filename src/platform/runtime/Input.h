@@ -30,14 +30,27 @@ public:
     static const std::vector<PointerEvent>& events() { return _events; }
     /// Whether the key went down this frame.
     static bool GetKeyDown(KeyCode key);
+    /// This frame's key presses in arrival order (typing: a fast typist's letters share a frame).
+    static const std::vector<KeyCode>& keys() { return _keys; }
+    /// Whether the key went down this frame with Control held (Ctrl+Z).
+    static bool GetKeyDownWithControl(KeyCode key);
+    /// Takes this frame's pointer events away from everything that runs after (a tool that owns the
+    /// pointer, such as the level editor, gives back only those it leaves to others).
+    static std::vector<PointerEvent> TakeEvents();
+    /// Takes this frame's key presses away from everything that runs after.
+    static void TakeKeys();
 
     // Fed by the frame loop (device or InputSource).
     static void BeginFrame();
     static void Push(const PointerEvent& e) { _events.push_back(e); }
-    static void PushKey(KeyCode key) { _keys.push_back(key); }
+    static void PushKey(KeyCode key, bool control = false) {
+        _keys.push_back(key);
+        if (control) _controlKeys.push_back(key);
+    }
     static void Reset() { BeginFrame(); }
 
 private:
     static inline std::vector<PointerEvent> _events;
     static inline std::vector<KeyCode> _keys;
+    static inline std::vector<KeyCode> _controlKeys;
 };

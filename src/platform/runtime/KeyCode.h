@@ -8,6 +8,7 @@ enum class KeyCode {
     Tab, Space, Return, Escape, Backspace,
     Left, Right, Up, Down,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Delete, Minus, Equals, Period, Comma, LeftBracket, RightBracket,
 };
 
 /// The digit key for 0..9.

@@ -20,6 +20,13 @@ KeyCode Translate(SDL_Keycode code) {
     case SDLK_RIGHT: return KeyCode::Right;
     case SDLK_UP: return KeyCode::Up;
     case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_MINUS: case SDLK_KP_MINUS: return KeyCode::Minus;
+    case SDLK_EQUALS: case SDLK_PLUS: case SDLK_KP_PLUS: return KeyCode::Equals;
+    case SDLK_PERIOD: case SDLK_KP_PERIOD: return KeyCode::Period;
+    case SDLK_COMMA: return KeyCode::Comma;
+    case SDLK_LEFTBRACKET: return KeyCode::LeftBracket;
+    case SDLK_RIGHTBRACKET: return KeyCode::RightBracket;
     default: return KeyCode::Unknown;
     }
 }
@@ -133,7 +140,7 @@ bool Window::PollEvents(const std::function<void(bool)>& onPause) {
             break;
         }
         case SDL_KEYDOWN:
-            if (!e.key.repeat) Input::PushKey(Translate(e.key.keysym.sym));
+            if (!e.key.repeat) Input::PushKey(Translate(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0);
             break;
         default: break;
         }

@@ -90,6 +90,8 @@ TEST_F(WindowTest, KeyEventsArriveAsTheEnginesKeysAndClosingEndsTheRun) {
     const Case cases[] = {
         {SDLK_s, KeyCode::S},     {SDLK_a, KeyCode::A},        {SDLK_z, KeyCode::Z},           {SDLK_7, KeyCode::Digit7},
         {SDLK_TAB, KeyCode::Tab}, {SDLK_F12, KeyCode::F12},    {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_LEFT, KeyCode::Left},
+        {SDLK_DELETE, KeyCode::Delete}, {SDLK_MINUS, KeyCode::Minus}, {SDLK_EQUALS, KeyCode::Equals},
+        {SDLK_LEFTBRACKET, KeyCode::LeftBracket}, {SDLK_COMMA, KeyCode::Comma},
     };
     for (const Case& c : cases) {
         Input::BeginFrame();
@@ -99,7 +101,20 @@ TEST_F(WindowTest, KeyEventsArriveAsTheEnginesKeysAndClosingEndsTheRun) {
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
         EXPECT_TRUE(App::Instance().window()->PollEvents([](bool) {}));
         EXPECT_TRUE(Input::GetKeyDown(c.expected)) << SDL_GetKeyName(c.code);
+        EXPECT_FALSE(Input::GetKeyDownWithControl(c.expected)) << SDL_GetKeyName(c.code);
     }
+    // Ctrl+Z is Z pressed with Control held; taken keys are gone for whatever runs after.
+    Input::BeginFrame();
+    SDL_Event undo{};
+    undo.type = SDL_KEYDOWN;
+    undo.key.keysym.sym = SDLK_z;
+    undo.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&undo);
+    App::Instance().window()->PollEvents([](bool) {});
+    EXPECT_TRUE(Input::GetKeyDownWithControl(KeyCode::Z));
+    Input::TakeKeys();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Z));
+    EXPECT_FALSE(Input::GetKeyDownWithControl(KeyCode::Z));
     // A held key's repeats are not new presses.
     Input::BeginFrame();
     SDL_Event held{};
