@@ -152,7 +152,7 @@ TEST_F(EditorDocumentTest, ABadInspectorValueIsRefusedWithTheLoadersMessage) {
         {R"({"do": "set", "piece": "Tap", "field": "position", "value": [1e9, 0]})", R"("position")"},
         {R"({"do": "set", "piece": "Tap", "field": "name", "value": "Fly"})", R"(another piece is called "Fly")"},
         {R"({"do": "move", "piece": "Nothing", "to": [0, 0]})", R"(no piece "Nothing")"},
-        {R"({"do": "add", "template": "drain"})", "template"},
+        {R"({"do": "add", "template": "trampoline"})", "template"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(document.Apply(LevelJson::Tree::parse(c.action), error)) << c.action;
