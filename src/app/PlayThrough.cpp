@@ -1,4 +1,5 @@
 #include "app/PlayThrough.h"
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fmt/format.h>
@@ -151,11 +152,12 @@ bool PlayThrough::Choose() {
         return true;
     }
     if (ChestRoom* room = ChestRoom::Instance; Showing(room)) {
+        const std::vector<ChestItem*> chests = room->chests();
+        _chestsThisVisit = (int)std::count_if(chests.begin(), chests.end(), [](const ChestItem* c) { return c->Collected; });
         if (KeysHeld() > 0) {
-            for (ChestItem* chest : room->chests()) {
+            for (ChestItem* chest : chests) {
                 Button* button = chest->GetComponent<Button>();
                 if (chest->Collected || !Showing(button) || !button->interactable()) continue;
-                ++_chestsOpened;
                 button->Click();
                 return true;
             }
@@ -187,6 +189,8 @@ bool PlayThrough::Choose() {
     if (Press(screen->CollectButton)) return true;
     if (Press(screen->chestRoomButton)) {
         ++_chestRooms;
+        _chestsOpened += _chestsThisVisit;
+        _chestsThisVisit = 0;
         _keysAskedThisVisit = false;
         return true;
     }
@@ -230,7 +234,7 @@ std::string PlayThrough::Summary() const {
                                 UserProgress::Instance().Coins(), skins, allSkins, KeysHeld());
     s += fmt::format("  on the way: {} chest room visits ({} chests opened), {} gifts opened, {} five-fold coin claims, {} "
                      "skin offers pressed, {} daily skins, {} rating prompts, {} interstitial and {} rewarded adverts\n",
-                     _chestRooms, _chestsOpened, _gifts, _x5Claims, _skinOffers, _dailySkins, _ratingPrompts, _interstitials,
+                     _chestRooms, _chestsOpened + _chestsThisVisit, _gifts, _x5Claims, _skinOffers, _dailySkins, _ratingPrompts, _interstitials,
                      _rewarded);
     s += fmt::format("  {} frames ({:.0f} s of game time) in {:.1f} s\n", _frames, _frames / 60.0, Now() - _startSeconds);
     if (!_stall.empty()) s += "  stalled: " + _stall + "\n";

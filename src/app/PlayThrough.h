@@ -54,6 +54,8 @@ private:
     // for in this visit of the chest room.
     std::set<const Button*> _pressedThisShowing;
     bool _keysAskedThisVisit = false;
+    // Chests of the visit now under way that are open: the room's own count, whatever was pressed.
+    int _chestsThisVisit = 0;
 
     std::set<std::string> _completed;
     std::vector<std::string> _skipped;
