@@ -384,10 +384,9 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
                     FetchListAhead(pass, static_cast<int32_t>(Wavefront::Position(items[k + ListsAhead])));
                 if (pass.fetchAhead && k + NeighboursAhead < n)
                     FetchNeighboursAhead(pass, static_cast<int32_t>(Wavefront::Position(items[k + NeighboursAhead])));
-                const uint32_t i = Wavefront::Position(items[k]);
-                if (Wavefront::Edges(items[k]) != 0) wave.WaitFor(region, i, Wavefront::Edges(items[k]));
-                RelaxParticle(pass, static_cast<int32_t>(i));
-                wave.Finished(region, k + 1 < n ? Wavefront::Position(items[k + 1]) : Wavefront::Done);
+                wave.Enter(region, items[k]);
+                RelaxParticle(pass, static_cast<int32_t>(Wavefront::Position(items[k])));
+                wave.Leave(region, items[k]);
             }
         });
     }

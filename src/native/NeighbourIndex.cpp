@@ -69,6 +69,27 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _partSwept.assign(static_cast<size_t>(JobPool::MaxThreads) * JobPool::PartsPerThread, 0);
 }
 
+uint32_t NeighbourIndex::FirstAfterWidestGap(const uint32_t* counts) {
+    // One turn round the ring from an occupied bucket sees every empty run whole.
+    uint32_t start = 0;
+    while (start < StripBuckets && counts[start] == 0) ++start;
+    if (start == StripBuckets) return 0;
+    uint32_t best = 0, bestEnd = start, run = 0;
+    for (uint32_t k = 1; k <= StripBuckets; ++k) {
+        const uint32_t b = (start + k) & (StripBuckets - 1);
+        if (counts[b] == 0) {
+            ++run;
+            continue;
+        }
+        if (run > best) {
+            best = run;
+            bestEnd = b;
+        }
+        run = 0;
+    }
+    return bestEnd;
+}
+
 void NeighbourIndex::FileIntoStrips(int32_t count) {
     // Double precision and a clamp keep the strip number exact and finite for any position, parked or wild.
     const double invWidth = 1.0 / (1.5 * static_cast<double>(_h));
@@ -81,6 +102,17 @@ void NeighbourIndex::FileIntoStrips(int32_t count) {
         if (!(strip >= -limit)) strip = -limit;
         if (!(strip <= limit)) strip = limit;
         const uint32_t bucket = static_cast<uint32_t>(static_cast<int64_t>(strip)) & wrap;
+        _bucketOfRank[static_cast<size_t>(r)] = static_cast<uint16_t>(bucket);
+        ++_bandCursor[bucket];
+    }
+    // Buckets are numbered from the end of the widest empty run of the ring, so the liquid's strips run
+    // from bucket 0 up with the gap last: regions cut from the numbering then meet the liquid's two ends
+    // nowhere (StripRegions). Only the buckets' names change; every bucket keeps its particles.
+    const uint32_t first = FirstAfterWidestGap(_bandCursor.data());
+    _ringOpen = _bandCursor[(first + wrap) & wrap] == 0;
+    std::fill(_bandCursor.begin(), _bandCursor.end(), 0u);
+    for (int32_t r = 0; r < count; ++r) {
+        const uint32_t bucket = (_bucketOfRank[static_cast<size_t>(r)] - first) & wrap;
         _bucketOfRank[static_cast<size_t>(r)] = static_cast<uint16_t>(bucket);
         for (uint32_t k = 0; k < 3; ++k) ++_bandCursor[(bucket + wrap + k) & wrap];
     }
@@ -152,6 +184,10 @@ StripRegions NeighbourIndex::Split(int32_t wanted) const {
     }
     regions.first[regions.count] = total;
     if (regions.count < 2) regions.count = 0;
+    if (regions.count >= 2 && _ringOpen) { // an empty strip lies between the last region and the first
+        regions.lowerEdgeEnd[0] = regions.first[0];
+        regions.higherEdgeFrom[regions.count - 1] = total;
+    }
     return regions;
 }
 

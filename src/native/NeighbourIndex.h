@@ -66,6 +66,8 @@ private:
         float record[4];
     };
 
+    // The bucket just after the widest run of buckets with a count of 0 (0 when none is empty or all are).
+    static uint32_t FirstAfterWidestGap(const uint32_t* counts);
     void FileIntoStrips(int32_t count);
     // Ranks by strip, then by sort order within the strip.
     void NumberByStrip(int32_t count);
@@ -77,6 +79,7 @@ private:
     int32_t _capacity = 0;
     int32_t _listCapacity = 0;
     int32_t _searched = 0;
+    bool _ringOpen = false; // the last search left the highest bucket empty
     // The lists end to end, rank after rank, with no room between them: filling them writes near the
     // rank of each pair's first particle, and they take a sixth of the memory of full-length lists at 34
     // entries. Room for _capacity full lists; pages past the ones in use are never touched.

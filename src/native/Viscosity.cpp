@@ -136,10 +136,10 @@ void Viscosity::ApplyByRegions(FluidVec2* velocities, const uint32_t* numbers, c
         Marks& marks = _marks[static_cast<size_t>(region)];
         for (int32_t k = 0; k < n;) {
             const int32_t i = static_cast<int32_t>(Wavefront::Position(items[k]));
-            if (Wavefront::Edges(items[k]) != 0) _wave.WaitFor(region, static_cast<uint32_t>(i), Wavefront::Edges(items[k]));
+            _wave.Enter(region, items[k]);
             const int32_t lengthA = RunLength(numbers, i, pairCount);
-            // The run after it goes along only when it waits for nobody: the region's progress stands
-            // still until both are done.
+            // The run after it goes along only when it lies on no seam: the regions across this one's
+            // seams are kept waiting until both are done, and a second seam run would have to wait too.
             int32_t j = 0, lengthB = 0;
             if (k + 1 < n && Wavefront::Edges(items[k + 1]) == 0) {
                 j = static_cast<int32_t>(Wavefront::Position(items[k + 1]));
@@ -147,8 +147,8 @@ void Viscosity::ApplyByRegions(FluidVec2* velocities, const uint32_t* numbers, c
                 if (!marks.Independent(numbers + i, lengthA, numbers + j, lengthB)) lengthB = 0;
             }
             ApplyRuns(velocities, pairs, numbers, i, lengthA, j, lengthB, c);
+            _wave.Leave(region, items[k]);
             k += lengthB > 0 ? 2 : 1;
-            _wave.Finished(region, k < n ? Wavefront::Position(items[k]) : Wavefront::Done);
         }
     });
 }
