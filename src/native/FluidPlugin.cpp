@@ -8,6 +8,7 @@
 #include "native/NeighbourIndex.h"
 #include "native/RankedParticles.h"
 #include "native/SolverHooks.h"
+#include "native/SplitChooser.h"
 #include "native/Viscosity.h"
 
 #include <algorithm>
@@ -21,7 +22,26 @@ FluidPair* g_pairs = nullptr; // the last search's pairs, read by viscosity
 int32_t g_pairCount = 0;
 FluidDebugCallback g_debugCallback = nullptr; // kept for text meant for the game's log; the solver sends none yet
 
+SplitChooser g_relaxSplit;
+SplitChooser g_viscositySplit;
 bool g_timePasses = false;
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// Runs an ordered pass split into regions or whole, as `chooser` judges faster, and tells it how long the
+// pass took. With one thread there is nothing to choose and nothing is timed.
+template <typename Pass> void SplitOrWhole(SplitChooser& chooser, int32_t items, Pass&& run) {
+    JobPool& jobs = SolverJobs();
+    if (jobs.Threads() <= 1) {
+        run(StripRegions{});
+        return;
+    }
+    const bool split = chooser.Split();
+    const double start = Now();
+    run(split ? g_index.Split(jobs.Threads()) : StripRegions{});
+    chooser.Ran(split, Now() - start, items);
+}
+
 double g_passSeconds[FLUID_PASS_COUNT] = {};
 
 // Runs one pass, adding its wall time to its total while passes are timed (one test when they are not).
@@ -52,16 +72,20 @@ void ApplyViscosity(FluidParticle* particles, const FluidSimulationPars& pars, f
         const int32_t searched = g_index.Searched();
         JobPool& jobs = SolverJobs();
         FluidVec2* velocities = g_ranked.GatherVelocities(particles, searched, g_index.RankOfSlot(), jobs);
-        const StripRegions regions = jobs.Threads() > 1 ? g_index.Split(jobs.Threads()) : StripRegions{};
-        g_viscosity.ApplyByRegions(velocities, g_index.PairRanks(), g_pairs, g_pairCount, pars, dt, regions, jobs);
+        SplitOrWhole(g_viscositySplit, g_pairCount, [&](const StripRegions& regions) {
+            g_viscosity.ApplyByRegions(velocities, g_index.PairRanks(), g_pairs, g_pairCount, pars, dt, regions, jobs);
+        });
         g_ranked.ScatterVelocities(particles, searched, g_index.RankOfSlot(), jobs);
     });
 }
 
 // The passes the entry points share, each on its own clock.
 void Relax(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars, float dt) {
-    Timed(FLUID_PASS_RELAXATION,
-          [&] { FluidSolver::Relax(particles, count, g_index, g_ranked, pars, dt, SolverJobs()); });
+    Timed(FLUID_PASS_RELAXATION, [&] {
+        SplitOrWhole(g_relaxSplit, count, [&](const StripRegions& regions) {
+            FluidSolver::Relax(particles, count, g_index, g_ranked, pars, dt, regions, SolverJobs());
+        });
+    });
 }
 
 void RebuildVelocities(FluidParticle* particles, int32_t count, float dt) {
@@ -130,7 +154,15 @@ int32_t FluidFullStep2Iterations(FluidParticle* particles, int32_t particlesCoun
 
 void RegisterDebugCallback(FluidDebugCallback cb) { g_debugCallback = cb; }
 
-int32_t FluidSetThreadCount(int32_t threads) { return SolverJobs().SetThreads(threads); }
+int32_t FluidSetThreadCount(int32_t threads) {
+    const int32_t before = SolverJobs().Threads();
+    const int32_t now = SolverJobs().SetThreads(threads);
+    if (now != before) {
+        g_relaxSplit.Reset();
+        g_viscositySplit.Reset();
+    }
+    return now;
+}
 
 void FluidTimePasses(int32_t on) {
     g_timePasses = on != 0;

@@ -350,7 +350,7 @@ void FetchNeighboursAhead(const RelaxPass& pass, int32_t i) {
 } // namespace
 
 void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, RankedParticles& ranked,
-           const FluidSimulationPars& pars, float dt, JobPool& jobs) {
+           const FluidSimulationPars& pars, float dt, const StripRegions& regions, JobPool& jobs) {
     // Neighbours may be slots of the last search beyond count; slots beyond the search have no list.
     const int32_t copied = count > index.Searched() ? count : index.Searched();
     const uint16_t* rankOfSlot = index.RankOfSlot();
@@ -362,8 +362,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
     // Each particle's update reads and moves its neighbours, so the updates keep slot order wherever two
     // touch the same particle: regions of the liquid far enough apart run side by side (Wavefront). That
     // needs every slot's list to be its own (index = slot); any other numbering runs in one sequence.
-    const StripRegions regions = jobs.Threads() > 1 ? index.Split(jobs.Threads()) : StripRegions{};
-    bool ownLists = regions.count > 1;
+    bool ownLists = regions.count > 1 && regions.count <= jobs.Threads();
     for (int32_t i = 0; ownLists && i < count; ++i) ownLists = points.index[i] == i;
     if (!ownLists) {
         for (int32_t i = 0; i < count; ++i) {

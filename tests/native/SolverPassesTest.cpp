@@ -146,7 +146,7 @@ void ExpectRelaxationMatchesOracle(NeighbourIndex& index, std::vector<FluidParti
     std::vector<FluidParticle> expected = particles;
     for (int round = 0; round < rounds; ++round) {
         PlainRelax(expected.data(), n, lists, index.InvH(), pars, 0.075f);
-        FluidSolver::Relax(particles.data(), n, index, ranked, pars, 0.075f, jobs);
+        FluidSolver::Relax(particles.data(), n, index, ranked, pars, 0.075f, index.Split(threads), jobs);
         ASSERT_TRUE(SameBytes(particles, expected)) << "round " << round;
         for (int32_t i = 0; i < n; ++i) ASSERT_EQ(ListSlots(index, i), lists[static_cast<size_t>(i)]);
     }
