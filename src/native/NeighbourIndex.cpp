@@ -23,6 +23,10 @@ using Simd4::LaneMask;
 using Simd4::Splat;
 
 namespace {
+// Ranges of particles below this many are filed into strips on the caller's thread: a few nanoseconds
+// a particle, and each range adds a pass over the buckets.
+constexpr int32_t FileGrain = 4096;
+
 // FluidMath::PairDistance lane by lane, with the same operations in the same order.
 Floats PairDistances(Floats s) {
     const Ints seed = Simd4::Splat(0x5f3759df) - (reinterpret_cast<Ints>(s) >> 1);
@@ -67,7 +71,8 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _bandRank.assign(3 * n + Block, 0);
     _bandSlot.assign(3 * n + Block, 0);
     _hitsEnd.assign(n, 0);
-    _partSwept.assign(static_cast<size_t>(JobPool::MaxThreads) * JobPool::PartsPerThread, 0);
+    _partSwept.assign(static_cast<size_t>(MaxParts), 0);
+    _partBuckets.assign(2 * static_cast<size_t>(MaxParts) * StripBuckets, 0);
 }
 
 uint32_t NeighbourIndex::FirstAfterWidestGap(const uint32_t* counts) {
@@ -91,52 +96,80 @@ uint32_t NeighbourIndex::FirstAfterWidestGap(const uint32_t* counts) {
     return bestEnd;
 }
 
-void NeighbourIndex::FileIntoStrips(int32_t count) {
+void NeighbourIndex::FileIntoStrips(int32_t count, JobPool* jobs) {
     // Double precision and a clamp keep the strip number exact and finite for any position, parked or wild.
     const double invWidth = 1.0 / (1.5 * static_cast<double>(_h));
     constexpr double limit = 1e15;
     constexpr uint32_t wrap = StripBuckets - 1;
-    std::fill(_bandCursor.begin(), _bandCursor.end(), 0u);
-    for (int32_t r = 0; r < count; ++r) {
-        const SortEntry& e = _entries[static_cast<size_t>(r)];
-        double strip = std::floor((static_cast<double>(e.x) - static_cast<double>(e.y)) * invWidth);
-        if (!(strip >= -limit)) strip = -limit;
-        if (!(strip <= limit)) strip = limit;
-        const uint32_t bucket = static_cast<uint32_t>(static_cast<int64_t>(strip)) & wrap;
-        _bucketOfRank[static_cast<size_t>(r)] = static_cast<uint16_t>(bucket);
-        ++_bandCursor[bucket];
+    // Ranges of particles side by side: each counts its particles per bucket, then files them from
+    // where the ranges before it end in every band, so each band still holds ascending sort positions.
+    const int32_t parts = jobs != nullptr ? jobs->PartsFor(count, FileGrain) : 1;
+    auto run = [jobs, parts](auto&& work) {
+        if (jobs != nullptr) {
+            jobs->Run(parts, work);
+        } else {
+            work(0);
+        }
+    };
+    auto rangeOf = [count, parts](int32_t part) {
+        return std::pair<int32_t, int32_t>{static_cast<int32_t>(static_cast<int64_t>(count) * part / parts),
+                                           static_cast<int32_t>(static_cast<int64_t>(count) * (part + 1) / parts)};
+    };
+    uint32_t* partCounts = _partBuckets.data();
+    uint32_t* partCursors = partCounts + static_cast<size_t>(MaxParts) * StripBuckets;
+    run([&](int32_t part) {
+        uint32_t* counts = partCounts + static_cast<size_t>(part) * StripBuckets;
+        std::fill(counts, counts + StripBuckets, 0u);
+        const auto [begin, end] = rangeOf(part);
+        for (int32_t r = begin; r < end; ++r) {
+            const SortEntry& e = _entries[static_cast<size_t>(r)];
+            double strip = std::floor((static_cast<double>(e.x) - static_cast<double>(e.y)) * invWidth);
+            if (!(strip >= -limit)) strip = -limit;
+            if (!(strip <= limit)) strip = limit;
+            const uint32_t bucket = static_cast<uint32_t>(static_cast<int64_t>(strip)) & wrap;
+            _bucketOfRank[static_cast<size_t>(r)] = static_cast<uint16_t>(bucket);
+            ++counts[bucket];
+        }
+    });
+    for (uint32_t b = 0; b < StripBuckets; ++b) {
+        uint32_t n = 0;
+        for (int32_t part = 0; part < parts; ++part) n += partCounts[static_cast<size_t>(part) * StripBuckets + b];
+        _bandCursor[b] = n;
     }
     // Buckets are numbered from the end of the widest empty run of the ring, so the liquid's strips run
     // from bucket 0 up with the gap last: regions cut from the numbering then meet the liquid's two ends
     // nowhere (StripRegions). Only the buckets' names change; every bucket keeps its particles.
     const uint32_t first = FirstAfterWidestGap(_bandCursor.data());
     _ringOpen = _bandCursor[(first + wrap) & wrap] == 0;
-    std::fill(_bandCursor.begin(), _bandCursor.end(), 0u);
-    for (int32_t r = 0; r < count; ++r) {
-        const uint32_t bucket = (_bucketOfRank[static_cast<size_t>(r)] - first) & wrap;
-        _bucketOfRank[static_cast<size_t>(r)] = static_cast<uint16_t>(bucket);
-        for (uint32_t k = 0; k < 3; ++k) ++_bandCursor[(bucket + wrap + k) & wrap];
-    }
+    // Band b holds the buckets now named b - 1, b and b + 1, counted under their old names (first on).
     uint32_t sum = 0;
     for (uint32_t b = 0; b < StripBuckets; ++b) {
         _bandStart[b] = sum;
-        sum += _bandCursor[b];
-        _bandCursor[b] = _bandStart[b];
-    }
-    _bandStart[StripBuckets] = sum;
-    for (int32_t r = 0; r < count; ++r) {
-        const SortEntry& e = _entries[static_cast<size_t>(r)];
-        const uint32_t bucket = _bucketOfRank[static_cast<size_t>(r)];
-        for (uint32_t k = 0; k < 3; ++k) {
-            const uint32_t at = _bandCursor[(bucket + wrap + k) & wrap]++;
-            _bandX[at] = e.x;
-            _bandY[at] = e.y;
-            _bandD[at] = e.d;
-            _bandRank[at] = static_cast<uint32_t>(r);
-            _bandSlot[at] = e.slot;
+        _bandCursor[b] = sum;
+        for (int32_t part = 0; part < parts; ++part) {
+            const uint32_t* counts = partCounts + static_cast<size_t>(part) * StripBuckets;
+            partCursors[static_cast<size_t>(part) * StripBuckets + b] = sum;
+            sum += counts[(b + first + wrap) & wrap] + counts[(b + first) & wrap] + counts[(b + first + 1) & wrap];
         }
     }
-    for (uint32_t b = 0; b < StripBuckets; ++b) _bandCursor[b] = _bandStart[b];
+    _bandStart[StripBuckets] = sum;
+    run([&](int32_t part) {
+        uint32_t* cursor = partCursors + static_cast<size_t>(part) * StripBuckets;
+        const auto [begin, end] = rangeOf(part);
+        for (int32_t r = begin; r < end; ++r) {
+            const SortEntry& e = _entries[static_cast<size_t>(r)];
+            const uint32_t bucket = (_bucketOfRank[static_cast<size_t>(r)] - first) & wrap;
+            _bucketOfRank[static_cast<size_t>(r)] = static_cast<uint16_t>(bucket);
+            for (uint32_t k = 0; k < 3; ++k) {
+                const uint32_t at = cursor[(bucket + wrap + k) & wrap]++;
+                _bandX[at] = e.x;
+                _bandY[at] = e.y;
+                _bandD[at] = e.d;
+                _bandRank[at] = static_cast<uint32_t>(r);
+                _bandSlot[at] = e.slot;
+            }
+        }
+    });
 }
 
 void NeighbourIndex::NumberByStrip(int32_t count) {
@@ -261,7 +294,7 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
     }
     _searched = count;
     _sort.Sort(_entries.data(), count);
-    FileIntoStrips(count);
+    FileIntoStrips(count, jobs);
     NumberByStrip(count);
     uint32_t* pairRanks = _pairRanks.get();
 
@@ -376,7 +409,7 @@ int32_t NeighbourIndex::TakeEveryHit(int32_t parts, int32_t count, FluidPair* pa
     // neighbours as a list holds, no cap ever refuses a hit: the ordered pass would take all of them in
     // order, so the ranges copy theirs side by side, each from where the ones before it end. Hits of a
     // particle come from ranges before its own too, so its count is added to atomically.
-    size_t offsets[JobPool::MaxThreads * JobPool::PartsPerThread];
+    size_t offsets[MaxParts];
     size_t total = 0;
     for (int32_t part = 0; part < parts; ++part) {
         const uint32_t a0 = static_cast<uint32_t>(static_cast<int64_t>(count) * part / parts);

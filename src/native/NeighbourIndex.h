@@ -59,6 +59,7 @@ private:
     // Room for hits per particle of a range swept by a thread of its own; a range that finds more (a
     // squeezed crowd) leaves the rest to the ordered pass.
     static constexpr int32_t HitsPerParticle = 48;
+    static constexpr int32_t MaxParts = JobPool::MaxThreads * JobPool::PartsPerThread;
 
     // A hit found with no caps: the second particle's sort position and the pair record.
     struct Hit {
@@ -68,7 +69,7 @@ private:
 
     // The bucket just after the widest run of buckets with a count of 0 (0 when none is empty or all are).
     static uint32_t FirstAfterWidestGap(const uint32_t* counts);
-    void FileIntoStrips(int32_t count);
+    void FileIntoStrips(int32_t count, JobPool* jobs);
     // Ranks by strip, then by sort order within the strip.
     void NumberByStrip(int32_t count);
     // Takes the hits the ranges found as the pairs, side by side, when no cap can refuse one, and returns
@@ -113,4 +114,6 @@ private:
     std::vector<Hit> _hits;           // HitsPerParticle by sort position, allocated at the first shared search
     std::vector<uint32_t> _hitsEnd;   // by sort position: end of its hits in _hits
     std::vector<uint32_t> _partSwept; // per range: first sort position whose hits are not all in _hits
+    // Per range and bucket while particles are filed into strips: their counts, then the range's cursors.
+    std::vector<uint32_t> _partBuckets;
 };
