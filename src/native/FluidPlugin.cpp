@@ -22,24 +22,23 @@ FluidPair* g_pairs = nullptr; // the last search's pairs, read by viscosity
 int32_t g_pairCount = 0;
 FluidDebugCallback g_debugCallback = nullptr; // kept for text meant for the game's log; the solver sends none yet
 
-SplitChooser g_relaxSplit;
-SplitChooser g_viscositySplit;
+SplitChooser g_relaxRegions;
+SplitChooser g_viscosityRegions;
 bool g_timePasses = false;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-// Runs an ordered pass split into regions or whole, as `chooser` judges faster, and tells it how long the
-// pass took. With one thread there is nothing to choose and nothing is timed.
-template <typename Pass> void SplitOrWhole(SplitChooser& chooser, int32_t items, Pass&& run) {
-    JobPool& jobs = SolverJobs();
-    if (jobs.Threads() <= 1) {
+// Runs an ordered pass in as many regions as `chooser` judges fastest, and tells it how long the pass
+// took. With one thread there is nothing to choose and nothing is timed.
+template <typename Pass> void InRegions(SplitChooser& chooser, int32_t items, Pass&& run) {
+    if (SolverJobs().Threads() <= 1) {
         run(StripRegions{});
         return;
     }
-    const bool split = chooser.Split();
+    const int32_t regions = chooser.Regions();
     const double start = Now();
-    run(split ? g_index.Split(jobs.Threads()) : StripRegions{});
-    chooser.Ran(split, Now() - start, items);
+    run(regions > 1 ? g_index.Split(regions) : StripRegions{});
+    chooser.Ran(regions, Now() - start, items);
 }
 
 double g_passSeconds[FLUID_PASS_COUNT] = {};
@@ -72,7 +71,7 @@ void ApplyViscosity(FluidParticle* particles, const FluidSimulationPars& pars, f
         const int32_t searched = g_index.Searched();
         JobPool& jobs = SolverJobs();
         FluidVec2* velocities = g_ranked.GatherVelocities(particles, searched, g_index.RankOfSlot(), jobs);
-        SplitOrWhole(g_viscositySplit, g_pairCount, [&](const StripRegions& regions) {
+        InRegions(g_viscosityRegions, g_pairCount, [&](const StripRegions& regions) {
             g_viscosity.ApplyByRegions(velocities, g_index.PairRanks(), g_pairs, g_pairCount, pars, dt, regions, jobs);
         });
         g_ranked.ScatterVelocities(particles, searched, g_index.RankOfSlot(), jobs);
@@ -82,7 +81,7 @@ void ApplyViscosity(FluidParticle* particles, const FluidSimulationPars& pars, f
 // The passes the entry points share, each on its own clock.
 void Relax(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars, float dt) {
     Timed(FLUID_PASS_RELAXATION, [&] {
-        SplitOrWhole(g_relaxSplit, count, [&](const StripRegions& regions) {
+        InRegions(g_relaxRegions, count, [&](const StripRegions& regions) {
             FluidSolver::Relax(particles, count, g_index, g_ranked, pars, dt, regions, SolverJobs());
         });
     });
@@ -158,8 +157,8 @@ int32_t FluidSetThreadCount(int32_t threads) {
     const int32_t before = SolverJobs().Threads();
     const int32_t now = SolverJobs().SetThreads(threads);
     if (now != before) {
-        g_relaxSplit.Reset();
-        g_viscositySplit.Reset();
+        g_relaxRegions.SetThreads(now);
+        g_viscosityRegions.SetThreads(now);
     }
     return now;
 }
