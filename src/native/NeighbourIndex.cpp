@@ -26,6 +26,8 @@ namespace {
 // Ranges of particles below this many are filed into strips on the caller's thread: a few nanoseconds
 // a particle, and each range adds a pass over the buckets.
 constexpr int32_t FileGrain = 4096;
+// ... and copied from or into the particle records.
+constexpr int32_t RecordGrain = 4096;
 
 // FluidMath::PairDistance lane by lane, with the same operations in the same order.
 Floats PairDistances(Floats s) {
@@ -282,11 +284,21 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
     _h = h;
     _invH = 1.0f / h;
     const float h2 = h * h;
-    for (int32_t i = 0; i < count; ++i) {
-        const FluidVec2 p = particles[i].pos;
-        _entries[static_cast<size_t>(i)] = SortEntry{FluidMath::SortKey(p.x, p.y), p.x, p.y, i};
-        _rankCounts[static_cast<size_t>(i)] = 0;
-    }
+    // Passes over single records, shared out when the ranges are long enough to be worth it.
+    auto eachRange = [jobs, count](auto&& work) {
+        if (jobs != nullptr) {
+            jobs->For(count, RecordGrain, work);
+        } else {
+            work(0, count);
+        }
+    };
+    eachRange([&](int32_t begin, int32_t end) {
+        for (int32_t i = begin; i < end; ++i) {
+            const FluidVec2 p = particles[i].pos;
+            _entries[static_cast<size_t>(i)] = SortEntry{FluidMath::SortKey(p.x, p.y), p.x, p.y, i};
+            _rankCounts[static_cast<size_t>(i)] = 0;
+        }
+    });
     // Slots the last search saw and this one does not get their own number back and no list.
     for (int32_t i = count; i < _searched; ++i) {
         _counts[static_cast<size_t>(i)] = 0;
@@ -400,7 +412,9 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
         }
     }
     FillLists(pairCount, count);
-    for (int32_t i = 0; i < count; ++i) particles[i].neighboursCount = _counts[static_cast<size_t>(i)];
+    eachRange([&](int32_t begin, int32_t end) {
+        for (int32_t i = begin; i < end; ++i) particles[i].neighboursCount = _counts[static_cast<size_t>(i)];
+    });
     return pairCount;
 }
 
