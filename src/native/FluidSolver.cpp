@@ -9,9 +9,9 @@
 namespace FluidSolver {
 
 namespace {
-// Items per range below which waking the pool costs more than the pass: the passes over single records
-// are a few nanoseconds a particle.
-constexpr int32_t RecordGrain = 4096;
+// Items per range below which handing ranges to the pool (a microsecond or so while its threads poll)
+// costs more than it saves: the passes over single records are a few nanoseconds a particle.
+constexpr int32_t RecordGrain = 2048;
 } // namespace
 
 void ParkFrozen(FluidParticle* particles, int32_t count, JobPool& jobs) {

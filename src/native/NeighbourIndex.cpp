@@ -25,9 +25,9 @@ using Simd4::Splat;
 namespace {
 // Ranges of particles below this many are filed into strips on the caller's thread: a few nanoseconds
 // a particle, and each range adds a pass over the buckets.
-constexpr int32_t FileGrain = 4096;
+constexpr int32_t FileGrain = 1024;
 // ... and copied from or into the particle records.
-constexpr int32_t RecordGrain = 4096;
+constexpr int32_t RecordGrain = 2048;
 
 // FluidMath::PairDistance lane by lane, with the same operations in the same order.
 Floats PairDistances(Floats s) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 namespace {
-// Copying is a few nanoseconds a particle: below this many per range the threads are not worth waking.
-constexpr int32_t CopyGrain = 4096;
+// Copying is a few nanoseconds a particle: below this many per range the threads are not worth a hand-off.
+constexpr int32_t CopyGrain = 1024;
 } // namespace
 
 void RankedParticles::Reserve(int32_t capacity) {
