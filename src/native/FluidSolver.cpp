@@ -362,7 +362,7 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
     // Each particle's update reads and moves its neighbours, so the updates keep slot order wherever two
     // touch the same particle: regions of the liquid far enough apart run side by side (Wavefront). That
     // needs every slot's list to be its own (index = slot); any other numbering runs in one sequence.
-    bool ownLists = regions.count > 1 && regions.count <= jobs.Threads();
+    bool ownLists = regions.count > 1;
     for (int32_t i = 0; ownLists && i < count; ++i) ownLists = points.index[i] == i;
     if (!ownLists) {
         for (int32_t i = 0; i < count; ++i) {
@@ -377,16 +377,13 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
             const int32_t region = regions.RegionOf(rankOfSlot[i]);
             wave.Add(region, static_cast<uint32_t>(i), regions.EdgesOf(region, rankOfSlot[i]));
         }
-        wave.Run(jobs, [&](int32_t region, const uint32_t* items, int32_t n) {
-            for (int32_t k = 0; k < n; ++k) {
-                if (pass.fetchAhead && k + ListsAhead < n)
-                    FetchListAhead(pass, static_cast<int32_t>(Wavefront::Position(items[k + ListsAhead])));
-                if (pass.fetchAhead && k + NeighboursAhead < n)
-                    FetchNeighboursAhead(pass, static_cast<int32_t>(Wavefront::Position(items[k + NeighboursAhead])));
-                wave.Enter(region, items[k]);
-                RelaxParticle(pass, static_cast<int32_t>(Wavefront::Position(items[k])));
-                wave.Leave(region, items[k]);
-            }
+        wave.Run(jobs, [&](int32_t, const uint32_t* items, int32_t n, int32_t k) {
+            if (pass.fetchAhead && k + ListsAhead < n)
+                FetchListAhead(pass, static_cast<int32_t>(Wavefront::Position(items[k + ListsAhead])));
+            if (pass.fetchAhead && k + NeighboursAhead < n)
+                FetchNeighboursAhead(pass, static_cast<int32_t>(Wavefront::Position(items[k + NeighboursAhead])));
+            RelaxParticle(pass, static_cast<int32_t>(Wavefront::Position(items[k])));
+            return 1;
         });
     }
     ranked.ScatterPoints(particles, copied, rankOfSlot, jobs);

@@ -28,8 +28,8 @@ void ApplySprings(FluidParticle* particles, const FluidSpring* springs, int32_t 
 
 // Double density relaxation over each slot's neighbour list, slots ascending; neighbours move at once.
 // Entries no longer within (0, h) are dropped from the relaxed particle's own list until the next search.
-// Works on copies by rank in `ranked`, written back when done. Given regions of the last search (no more
-// than the pool's threads), they go side by side in the order that gives the same bits (Wavefront).
+// Works on copies by rank in `ranked`, written back when done. Given regions of the last search, the
+// pool's threads work through them side by side in the order that gives the same bits (Wavefront).
 void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, RankedParticles& ranked,
            const FluidSimulationPars& pars, float dt, const StripRegions& regions, JobPool& jobs);
 

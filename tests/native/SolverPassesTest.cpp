@@ -63,7 +63,7 @@ TEST(SolverPasses, ViscosityMatchesPlainOracle) {
 TEST(SolverPasses, ViscosityByRegionsMatchesPlainOracle) {
     NeighbourIndex index;
     Viscosity viscosity;
-    for (int32_t threads : {2, 4, 8}) {
+    for (int32_t threads : {1, 2, 4, 8}) {
         JobPool jobs;
         jobs.SetThreads(threads);
         for (uint32_t seed = 1; seed <= 12; ++seed) {
@@ -77,8 +77,9 @@ TEST(SolverPasses, ViscosityByRegionsMatchesPlainOracle) {
             s.pairs.assign(static_cast<size_t>(ManagerPairCapacity(n)), FluidPair{});
             s.pairs.resize(static_cast<size_t>(
                 index.Search(s.particles.data(), n, s.pairs.data(), static_cast<int32_t>(s.pairs.size()), 8.0f)));
-            // Fewer regions than threads too, as the pass may be split when that runs faster.
-            const StripRegions regions = index.Split(seed % 3 == 1 ? 2 : threads);
+            // Fewer regions than threads too, as the pass may be split when that runs faster, and more
+            // (one thread alone takes every region in turn).
+            const StripRegions regions = index.Split(threads == 1 ? 4 : seed % 3 == 1 ? 2 : threads);
             ASSERT_GE(regions.count, 2);
             FluidSimulationPars pars = LiquidPars(n);
             pars.maxDisplacement = seed % 3 == 0 ? 0.5f : 20.0f;
@@ -186,12 +187,13 @@ TEST(SolverPasses, LargeRelaxationMatchesPlainOracle) {
 
 // Slots in rows, as a poured or settled liquid numbers them: each particle's update depends on the one
 // before it, so the regions mostly wait on each other at their edges; the order must still hold, also
-// with fewer regions than the pool has threads.
+// with fewer regions than the pool has threads and with more.
 TEST(SolverPasses, RelaxationInRowOrderMatchesPlainOracle) {
     struct Case {
         int32_t threads, regions;
     };
-    for (const Case c : {Case{2, 2}, Case{4, 4}, Case{8, 8}, Case{4, 2}, Case{4, 3}}) {
+    // One thread alone goes from region to region whenever the next update must wait.
+    for (const Case c : {Case{2, 2}, Case{4, 4}, Case{8, 8}, Case{4, 2}, Case{4, 3}, Case{1, 4}, Case{2, 8}}) {
         const int32_t threads = c.threads;
         SCOPED_TRACE(testing::Message() << "threads " << threads << ", regions " << c.regions);
         NeighbourIndex index;
