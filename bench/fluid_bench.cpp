@@ -12,6 +12,8 @@
 // Scene: a dam break in a 320 x 568 box (the phone screen in world units), relaxed for 300 frames before
 // timing; walls are position clamps so only the solver is measured.
 //
+// BM_SolverFrame runs 24 frames at its thread count before timing, as the relaxation and viscosity
+// passes measure which number of regions suits this machine (SplitChooser); each repetition starts anew.
 // BM_SolverFrame's figures are wall time, which is what a frame waits for with several threads (the CPU
 // column is the calling thread's alone); on a shared machine the wall clock also counts the slices other
 // processes take from the cores, so repeat the runs (--benchmark_repetitions) and read the medians.
@@ -111,6 +113,12 @@ void BM_SolverFrame(benchmark::State& state) {
     Liquid liquid = RelaxedDamBreak(static_cast<int32_t>(state.range(0)));
     FluidSetThreadCount(threads);
     FluidInit(liquid.Count(), &liquid.pars);
+    // A game runs the solver frame after frame: let the passes settle how many regions they split into
+    // (a few runs of each count) before the clock starts.
+    for (int frame = 0; frame < 24; ++frame) {
+        HalfStep(liquid);
+        HalfStep(liquid);
+    }
     double neighbours = 0;
     double seconds = 0;
     FluidTimePasses(1);
