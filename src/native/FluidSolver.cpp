@@ -9,9 +9,10 @@
 namespace FluidSolver {
 
 namespace {
-// Items per range below which handing ranges to the pool (a microsecond or so while its threads poll)
-// costs more than it saves: the passes over single records are a few nanoseconds a particle.
-constexpr int32_t RecordGrain = 2048;
+// Items per range below which handing ranges to the pool costs more than it saves: the passes over single
+// records are a few nanoseconds a particle, and the records they leave in other cores' caches slow the
+// passes after them.
+constexpr int32_t RecordGrain = 4096;
 } // namespace
 
 void ParkFrozen(FluidParticle* particles, int32_t count, JobPool& jobs) {

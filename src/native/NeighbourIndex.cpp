@@ -4,7 +4,6 @@
 #include "native/Simd4.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -25,9 +24,9 @@ using Simd4::Splat;
 namespace {
 // Ranges of particles below this many are filed into strips on the caller's thread: a few nanoseconds
 // a particle, and each range adds a pass over the buckets.
-constexpr int32_t FileGrain = 1024;
+constexpr int32_t FileGrain = 4096;
 // ... and copied from or into the particle records.
-constexpr int32_t RecordGrain = 2048;
+constexpr int32_t RecordGrain = 4096;
 
 // FluidMath::PairDistance lane by lane, with the same operations in the same order.
 Floats PairDistances(Floats s) {
@@ -384,30 +383,26 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
             _partSwept[static_cast<size_t>(part)] = a;
         };
         jobs->Run(parts, sweepPart);
-        pairCount = TakeEveryHit(parts, count, pairs, maxPairs, *jobs);
-        if (pairCount < 0) {
-            pairCount = 0;
-            for (int32_t part = 0; part < parts && pairCount < maxPairs; ++part) {
-                const uint32_t a0 = static_cast<uint32_t>(static_cast<int64_t>(count) * part / parts);
-                const uint32_t a1 = static_cast<uint32_t>(static_cast<int64_t>(count) * (part + 1) / parts);
-                const uint32_t swept = _partSwept[static_cast<size_t>(part)];
-                size_t from = static_cast<size_t>(a0) * HitsPerParticle;
-                for (uint32_t a = a0; a < a1 && pairCount < maxPairs; ++a) {
-                    numberA = numberOfRank[a];
-                    countA = rankCounts[a];
-                    if (a < swept) {
-                        const size_t to = _hitsEnd[a];
-                        for (size_t k = from; k < to && countA < full; ++k) {
-                            Floats record;
-                            std::memcpy(&record, _hits[k].record, sizeof _hits[k].record);
-                            if (!take(record, _hits[k].rankB)) break;
-                        }
-                        from = to;
-                    } else if (countA < full) {
-                        SweepFrom(band, _entries[a], bandAfter(a), _bandStart[_bucketOfRank[a] + 1], take);
+        for (int32_t part = 0; part < parts && pairCount < maxPairs; ++part) {
+            const uint32_t a0 = static_cast<uint32_t>(static_cast<int64_t>(count) * part / parts);
+            const uint32_t a1 = static_cast<uint32_t>(static_cast<int64_t>(count) * (part + 1) / parts);
+            const uint32_t swept = _partSwept[static_cast<size_t>(part)];
+            size_t from = static_cast<size_t>(a0) * HitsPerParticle;
+            for (uint32_t a = a0; a < a1 && pairCount < maxPairs; ++a) {
+                numberA = numberOfRank[a];
+                countA = rankCounts[a];
+                if (a < swept) {
+                    const size_t to = _hitsEnd[a];
+                    for (size_t k = from; k < to && countA < full; ++k) {
+                        Floats record;
+                        std::memcpy(&record, _hits[k].record, sizeof _hits[k].record);
+                        if (!take(record, _hits[k].rankB)) break;
                     }
-                    rankCounts[a] = static_cast<uint16_t>(countA);
+                    from = to;
+                } else if (countA < full) {
+                    SweepFrom(band, _entries[a], bandAfter(a), _bandStart[_bucketOfRank[a] + 1], take);
                 }
+                rankCounts[a] = static_cast<uint16_t>(countA);
             }
         }
     }
@@ -416,52 +411,6 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
         for (int32_t i = begin; i < end; ++i) particles[i].neighboursCount = _counts[static_cast<size_t>(i)];
     });
     return pairCount;
-}
-
-int32_t NeighbourIndex::TakeEveryHit(int32_t parts, int32_t count, FluidPair* pairs, int32_t maxPairs, JobPool& jobs) {
-    // Where every range was swept whole, the hits fit the pair array and no particle has as many
-    // neighbours as a list holds, no cap ever refuses a hit: the ordered pass would take all of them in
-    // order, so the ranges copy theirs side by side, each from where the ones before it end. Hits of a
-    // particle come from ranges before its own too, so its count is added to atomically.
-    size_t offsets[MaxParts];
-    size_t total = 0;
-    for (int32_t part = 0; part < parts; ++part) {
-        const uint32_t a0 = static_cast<uint32_t>(static_cast<int64_t>(count) * part / parts);
-        const uint32_t a1 = static_cast<uint32_t>(static_cast<int64_t>(count) * (part + 1) / parts);
-        if (_partSwept[static_cast<size_t>(part)] != a1) return -1;
-        offsets[part] = total;
-        total += _hitsEnd[a1 - 1] - static_cast<size_t>(a0) * HitsPerParticle;
-    }
-    if (total > static_cast<size_t>(maxPairs)) return -1;
-    uint16_t* rankCounts = _rankCounts.data();
-    const uint16_t* numberOfRank = _numberOfRank.data();
-    uint32_t* pairRanks = _pairRanks.get();
-    const Hit* hits = _hits.data();
-    auto copy = [&](int32_t part) {
-        const uint32_t a0 = static_cast<uint32_t>(static_cast<int64_t>(count) * part / parts);
-        const uint32_t a1 = static_cast<uint32_t>(static_cast<int64_t>(count) * (part + 1) / parts);
-        size_t from = static_cast<size_t>(a0) * HitsPerParticle;
-        size_t out = offsets[part];
-        for (uint32_t a = a0; a < a1; ++a) {
-            const size_t to = _hitsEnd[a];
-            const uint32_t numberA = numberOfRank[a];
-            std::atomic_ref<uint16_t>(rankCounts[a]).fetch_add(static_cast<uint16_t>(to - from), std::memory_order_relaxed);
-            for (size_t k = from; k < to; ++k, ++out) {
-                const uint32_t rankB = hits[k].rankB;
-                pairRanks[out] = numberA | static_cast<uint32_t>(numberOfRank[rankB]) << 16;
-                std::memcpy(&pairs[out], hits[k].record, sizeof hits[k].record); // Q is left as it was
-                std::atomic_ref<uint16_t>(rankCounts[rankB]).fetch_add(1, std::memory_order_relaxed);
-            }
-            from = to;
-        }
-    };
-    jobs.Run(parts, copy);
-    const uint16_t full = static_cast<uint16_t>(_listCapacity);
-    if (std::any_of(rankCounts, rankCounts + count, [full](uint16_t n) { return n >= full; })) {
-        std::fill(rankCounts, rankCounts + count, uint16_t{0}); // a cap binds: the ordered pass decides
-        return -1;
-    }
-    return static_cast<int32_t>(total);
 }
 
 void NeighbourIndex::FillLists(int32_t pairCount, int32_t count) {

@@ -72,9 +72,6 @@ private:
     void FileIntoStrips(int32_t count, JobPool* jobs);
     // Ranks by strip, then by sort order within the strip.
     void NumberByStrip(int32_t count);
-    // Takes the hits the ranges found as the pairs, side by side, when no cap can refuse one, and returns
-    // their count; -1 (and nothing counted) when one could.
-    int32_t TakeEveryHit(int32_t parts, int32_t count, FluidPair* pairs, int32_t maxPairs, JobPool& jobs);
     // Lays the lists end to end in rank order and fills them from the pairs, in pair order.
     void FillLists(int32_t pairCount, int32_t count);
 

@@ -122,9 +122,9 @@ TEST(NeighbourSearch, SharedSearchMatchesPlainSweep) {
     }
 }
 
-// Ranges with room for every hit copy them side by side unless a cap could refuse one: a crowd of 205
-// within a sparse liquid (few hits on average, but lists that fill up), and a pair array one too short.
-// A large liquid files its particles into strips in ranges side by side.
+// Ranges that have room for every hit still leave the caps to the ordered pass: a crowd of 205 within a
+// sparse liquid (few hits on average, but lists that fill up), and a pair array one too short. A large
+// liquid files its particles into strips in ranges side by side.
 TEST(NeighbourSearch, SharedSearchKeepsTheCapsWhenEveryHitFits) {
     std::vector<FluidParticle> crowded = RandomCloud(3, 6000, -160, -284, 320, 568);
     const std::vector<FluidParticle> crowd = RandomCloud(4, 205, 0, 0, 3, 3);
