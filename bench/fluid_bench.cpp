@@ -3,14 +3,17 @@
 //
 //   BM_SolverFrame/N/T    one game frame with T threads: two half steps of search + forces/relaxation +
 //                         velocity rebuild. Counters: us_per_particle_frame, ns_per_neighbour_halfstep, and
-//                         the share of the frame in each entry point: share_search (FluidUpdateNeighbours),
-//                         share_before (parking, viscosity, forces, prediction, relaxation), share_after
-//                         (ground contact and velocities); the walls' clamps take the rest.
+//                         the share of the frame each pass takes by the solver's own pass clock
+//                         (FluidTimePasses): share_search, share_viscosity, share_forces (parking, gravity,
+//                         prediction), share_relaxation, share_velocities (with the ground pass, which has
+//                         no field here); share_rest is the walls' clamps and the calls between passes.
 //   BM_NeighbourSearch/N  the neighbour search alone, one thread
 //
 // Scene: a dam break in a 320 x 568 box (the phone screen in world units), relaxed for 300 frames before
 // timing; walls are position clamps so only the solver is measured.
 //
+// BM_SolverFrame runs 24 frames at its thread count before timing, as the relaxation and viscosity
+// passes measure which number of regions suits this machine (SplitChooser); each repetition starts anew.
 // BM_SolverFrame's figures are wall time, which is what a frame waits for with several threads (the CPU
 // column is the calling thread's alone); on a shared machine the wall clock also counts the slices other
 // processes take from the cores, so repeat the runs (--benchmark_repetitions) and read the medians.
@@ -24,6 +27,7 @@
 #include <ctime>
 #include <map>
 #include <random>
+#include <utility>
 #include <vector>
 #include "../tests/native/TestClouds.h"
 
@@ -109,38 +113,53 @@ void BM_SolverFrame(benchmark::State& state) {
     Liquid liquid = RelaxedDamBreak(static_cast<int32_t>(state.range(0)));
     FluidSetThreadCount(threads);
     FluidInit(liquid.Count(), &liquid.pars);
+    // A game runs the solver frame after frame: let the passes settle how many regions they split into
+    // (a few runs of each count) before the clock starts.
+    for (int frame = 0; frame < 24; ++frame) {
+        HalfStep(liquid);
+        HalfStep(liquid);
+    }
     double neighbours = 0;
     double seconds = 0;
-    double passes[3] = {0, 0, 0}; // search, before collisions, after collisions
+    FluidTimePasses(1);
     for (auto _ : state) {
         const double start = Seconds(CLOCK_MONOTONIC);
         for (int half = 0; half < 2; ++half) {
-            const double t0 = Seconds(CLOCK_MONOTONIC);
             FluidUpdateNeighbours(liquid.particles.data(), liquid.Count(), liquid.pairs.data(), liquid.MaxPairs(),
                                   &liquid.pars);
-            const double t1 = Seconds(CLOCK_MONOTONIC);
-            if (half == 0) neighbours += MeanNeighbours(liquid); // after the search, before relaxation shortens them
-            const double t2 = Seconds(CLOCK_MONOTONIC);
+            if (half == 0) {
+                const double t = Seconds(CLOCK_MONOTONIC);
+                neighbours += MeanNeighbours(liquid); // after the search, before relaxation shortens them
+                seconds -= Seconds(CLOCK_MONOTONIC) - t;
+            }
             FluidStepBeforeCollisions(liquid.particles.data(), liquid.Count(), &liquid.pars, nullptr, 0, 0.5f * FluidStep);
-            const double t3 = Seconds(CLOCK_MONOTONIC);
             ClampToBox(liquid);
-            const double t4 = Seconds(CLOCK_MONOTONIC);
             FluidStepAfterCollisions(liquid.particles.data(), liquid.Count(), &liquid.pars, 0.5f * FluidStep, 0.0f);
-            const double t5 = Seconds(CLOCK_MONOTONIC);
-            passes[0] += t1 - t0;
-            passes[1] += t3 - t2;
-            passes[2] += t5 - t4;
         }
         seconds += Seconds(CLOCK_MONOTONIC) - start;
         benchmark::DoNotOptimize(liquid.particles.data());
     }
+    double passes[FLUID_PASS_COUNT];
+    FluidReadPassSeconds(passes, FLUID_PASS_COUNT);
+    FluidTimePasses(0);
     FluidSetThreadCount(1);
     const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     Report(state, liquid, neighbours / frames, seconds, 2);
     state.counters["threads"] = threads;
     state.counters["us_per_particle_frame"] = seconds * 1e6 / (frames * liquid.Count());
-    const char* names[3] = {"share_search", "share_before", "share_after"};
-    for (int k = 0; k < 3; ++k) state.counters[names[k]] = seconds > 0 ? passes[k] / seconds : 0.0;
+    const std::pair<const char*, double> shares[] = {
+        {"share_search", passes[FLUID_PASS_SEARCH]},
+        {"share_viscosity", passes[FLUID_PASS_VISCOSITY]},
+        {"share_forces", passes[FLUID_PASS_FORCES]},
+        {"share_relaxation", passes[FLUID_PASS_RELAXATION]},
+        {"share_velocities", passes[FLUID_PASS_GROUND] + passes[FLUID_PASS_VELOCITIES]},
+    };
+    double rest = seconds;
+    for (const auto& [name, passSeconds] : shares) {
+        state.counters[name] = seconds > 0 ? passSeconds / seconds : 0.0;
+        rest -= passSeconds;
+    }
+    state.counters["share_rest"] = seconds > 0 ? rest / seconds : 0.0;
 }
 
 void BM_NeighbourSearch(benchmark::State& state) {

@@ -153,6 +153,23 @@ FLUID_API void RegisterDebugCallback(FluidDebugCallback cb);
  * (1 until first called). Returns the count now in effect. The results are the same bits at any count. */
 FLUID_API int32_t FluidSetThreadCount(int32_t threads);
 
+/* The solver's passes, as FluidReadPassSeconds counts them. FLUID_PASS_FORCES is parking, gravity and the
+ * speed cap, prediction and springs; FLUID_PASS_SHAPES the shape-space contacts of a full step. */
+enum {
+    FLUID_PASS_SEARCH,
+    FLUID_PASS_VISCOSITY,
+    FLUID_PASS_FORCES,
+    FLUID_PASS_RELAXATION,
+    FLUID_PASS_GROUND,
+    FLUID_PASS_SHAPES,
+    FLUID_PASS_VELOCITIES,
+    FLUID_PASS_COUNT
+};
+/* Starts (on != 0, clearing the totals) or stops timing each pass by the wall clock; off at first. */
+FLUID_API void FluidTimePasses(int32_t on);
+/* Seconds of wall time each pass took while timed, into seconds[0 .. min(count, FLUID_PASS_COUNT) - 1]. */
+FLUID_API void FluidReadPassSeconds(double* seconds, int32_t count);
+
 /* ---- rigid-shape space and ground field: declared below ---- */
 
 /* Opaque handles of the shape space; valid until the next RecreateShapeSpace. */

@@ -9,8 +9,9 @@
 namespace FluidSolver {
 
 namespace {
-// Items per range below which waking the pool costs more than the pass: the passes over single records
-// are a few nanoseconds a particle.
+// Items per range below which handing ranges to the pool costs more than it saves: the passes over single
+// records are a few nanoseconds a particle, and the records they leave in other cores' caches slow the
+// passes after them.
 constexpr int32_t RecordGrain = 4096;
 } // namespace
 
@@ -350,7 +351,7 @@ void FetchNeighboursAhead(const RelaxPass& pass, int32_t i) {
 } // namespace
 
 void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, RankedParticles& ranked,
-           const FluidSimulationPars& pars, float dt, JobPool& jobs) {
+           const FluidSimulationPars& pars, float dt, const StripRegions& regions, JobPool& jobs) {
     // Neighbours may be slots of the last search beyond count; slots beyond the search have no list.
     const int32_t copied = count > index.Searched() ? count : index.Searched();
     const uint16_t* rankOfSlot = index.RankOfSlot();
@@ -362,7 +363,6 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
     // Each particle's update reads and moves its neighbours, so the updates keep slot order wherever two
     // touch the same particle: regions of the liquid far enough apart run side by side (Wavefront). That
     // needs every slot's list to be its own (index = slot); any other numbering runs in one sequence.
-    const StripRegions regions = jobs.Threads() > 1 ? index.Split(jobs.Threads()) : StripRegions{};
     bool ownLists = regions.count > 1;
     for (int32_t i = 0; ownLists && i < count; ++i) ownLists = points.index[i] == i;
     if (!ownLists) {
@@ -378,17 +378,13 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, Ranke
             const int32_t region = regions.RegionOf(rankOfSlot[i]);
             wave.Add(region, static_cast<uint32_t>(i), regions.EdgesOf(region, rankOfSlot[i]));
         }
-        wave.Run(jobs, [&](int32_t region, const uint32_t* items, int32_t n) {
-            for (int32_t k = 0; k < n; ++k) {
-                if (pass.fetchAhead && k + ListsAhead < n)
-                    FetchListAhead(pass, static_cast<int32_t>(Wavefront::Position(items[k + ListsAhead])));
-                if (pass.fetchAhead && k + NeighboursAhead < n)
-                    FetchNeighboursAhead(pass, static_cast<int32_t>(Wavefront::Position(items[k + NeighboursAhead])));
-                const uint32_t i = Wavefront::Position(items[k]);
-                if (Wavefront::Edges(items[k]) != 0) wave.WaitFor(region, i, Wavefront::Edges(items[k]));
-                RelaxParticle(pass, static_cast<int32_t>(i));
-                wave.Finished(region, k + 1 < n ? Wavefront::Position(items[k + 1]) : Wavefront::Done);
-            }
+        wave.Run(jobs, [&](int32_t, const uint32_t* items, int32_t n, int32_t k) {
+            if (pass.fetchAhead && k + ListsAhead < n)
+                FetchListAhead(pass, static_cast<int32_t>(Wavefront::Position(items[k + ListsAhead])));
+            if (pass.fetchAhead && k + NeighboursAhead < n)
+                FetchNeighboursAhead(pass, static_cast<int32_t>(Wavefront::Position(items[k + NeighboursAhead])));
+            RelaxParticle(pass, static_cast<int32_t>(Wavefront::Position(items[k])));
+            return 1;
         });
     }
     ranked.ScatterPoints(particles, copied, rankOfSlot, jobs);

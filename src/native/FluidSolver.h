@@ -28,10 +28,10 @@ void ApplySprings(FluidParticle* particles, const FluidSpring* springs, int32_t 
 
 // Double density relaxation over each slot's neighbour list, slots ascending; neighbours move at once.
 // Entries no longer within (0, h) are dropped from the relaxed particle's own list until the next search.
-// Works on copies by rank in `ranked`, written back when done. With several threads, regions of the
-// liquid go side by side in the order that gives the same bits (Wavefront).
+// Works on copies by rank in `ranked`, written back when done. Given regions of the last search, the
+// pool's threads work through them side by side in the order that gives the same bits (Wavefront).
 void Relax(FluidParticle* particles, int32_t count, NeighbourIndex& index, RankedParticles& ranked,
-           const FluidSimulationPars& pars, float dt, JobPool& jobs);
+           const FluidSimulationPars& pars, float dt, const StripRegions& regions, JobPool& jobs);
 
 // velocity = (pos - prevPos) / dt.
 void RebuildVelocities(FluidParticle* particles, int32_t count, float dt, JobPool& jobs);

@@ -1,6 +1,7 @@
 #include "native/JobPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -8,11 +9,14 @@
 
 namespace {
 
-// Passes of one half step follow each other within microseconds: a worker polls that long before it
-// sleeps, so a frame's jobs do not pay for waking it each time.
-constexpr uint32_t IdleSpins = 4000;
-// Soon: a thread waited on that has lost its core may be next in this core's queue.
-constexpr uint32_t SpinsBeforeYield = 16;
+// The jobs of one frame come with gaps of up to a millisecond or two between them (the search's ordered
+// parts, the game's contacts between the solver's calls): a worker polls that long before it sleeps, so
+// only a frame's first job pays for waking the workers (tens of microseconds on a busy machine).
+constexpr auto IdlePoll = std::chrono::microseconds(2000);
+constexpr uint32_t PausesPerClockLook = 256;
+// A wait between regions is usually over in well under a microsecond; after some tens of microseconds
+// the thread waited on has probably lost its core, which may then be next in this core's queue.
+constexpr uint32_t SpinsBeforeYield = 2048;
 
 } // namespace
 
@@ -96,11 +100,13 @@ void JobPool::Dispatch(int32_t parts, Call call, void* context) {
 void JobPool::Worker(uint32_t seen) {
     for (;;) {
         uint32_t now = _generation.load(std::memory_order_acquire);
-        for (uint32_t spin = 0; now == seen && spin < IdleSpins; ++spin) {
+        const auto until = std::chrono::steady_clock::now() + IdlePoll;
+        for (uint32_t spin = 1; now == seen; ++spin) {
 #if defined(__SSE2__)
             _mm_pause();
 #endif
             now = _generation.load(std::memory_order_acquire);
+            if (spin % PausesPerClockLook == 0 && std::chrono::steady_clock::now() >= until) break;
         }
         if (now == seen) {
             _generation.wait(seen);

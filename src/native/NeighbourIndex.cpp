@@ -22,6 +22,12 @@ using Simd4::LaneMask;
 using Simd4::Splat;
 
 namespace {
+// Ranges of particles below this many are filed into strips on the caller's thread: a few nanoseconds
+// a particle, and each range adds a pass over the buckets.
+constexpr int32_t FileGrain = 4096;
+// ... and copied from or into the particle records.
+constexpr int32_t RecordGrain = 4096;
+
 // FluidMath::PairDistance lane by lane, with the same operations in the same order.
 Floats PairDistances(Floats s) {
     const Ints seed = Simd4::Splat(0x5f3759df) - (reinterpret_cast<Ints>(s) >> 1);
@@ -66,44 +72,105 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _bandRank.assign(3 * n + Block, 0);
     _bandSlot.assign(3 * n + Block, 0);
     _hitsEnd.assign(n, 0);
-    _partSwept.assign(static_cast<size_t>(JobPool::MaxThreads) * JobPool::PartsPerThread, 0);
+    _partSwept.assign(static_cast<size_t>(MaxParts), 0);
+    _partBuckets.assign(2 * static_cast<size_t>(MaxParts) * StripBuckets, 0);
 }
 
-void NeighbourIndex::FileIntoStrips(int32_t count) {
+uint32_t NeighbourIndex::FirstAfterWidestGap(const uint32_t* counts) {
+    // One turn round the ring from an occupied bucket sees every empty run whole.
+    uint32_t start = 0;
+    while (start < StripBuckets && counts[start] == 0) ++start;
+    if (start == StripBuckets) return 0;
+    uint32_t best = 0, bestEnd = start, run = 0;
+    for (uint32_t k = 1; k <= StripBuckets; ++k) {
+        const uint32_t b = (start + k) & (StripBuckets - 1);
+        if (counts[b] == 0) {
+            ++run;
+            continue;
+        }
+        if (run > best) {
+            best = run;
+            bestEnd = b;
+        }
+        run = 0;
+    }
+    return bestEnd;
+}
+
+void NeighbourIndex::FileIntoStrips(int32_t count, JobPool* jobs) {
     // Double precision and a clamp keep the strip number exact and finite for any position, parked or wild.
     const double invWidth = 1.0 / (1.5 * static_cast<double>(_h));
     constexpr double limit = 1e15;
     constexpr uint32_t wrap = StripBuckets - 1;
-    std::fill(_bandCursor.begin(), _bandCursor.end(), 0u);
-    for (int32_t r = 0; r < count; ++r) {
-        const SortEntry& e = _entries[static_cast<size_t>(r)];
-        double strip = std::floor((static_cast<double>(e.x) - static_cast<double>(e.y)) * invWidth);
-        if (!(strip >= -limit)) strip = -limit;
-        if (!(strip <= limit)) strip = limit;
-        const uint32_t bucket = static_cast<uint32_t>(static_cast<int64_t>(strip)) & wrap;
-        _bucketOfRank[static_cast<size_t>(r)] = static_cast<uint16_t>(bucket);
-        for (uint32_t k = 0; k < 3; ++k) ++_bandCursor[(bucket + wrap + k) & wrap];
+    // Ranges of particles side by side: each counts its particles per bucket, then files them from
+    // where the ranges before it end in every band, so each band still holds ascending sort positions.
+    const int32_t parts = jobs != nullptr ? jobs->PartsFor(count, FileGrain) : 1;
+    auto run = [jobs, parts](auto&& work) {
+        if (jobs != nullptr) {
+            jobs->Run(parts, work);
+        } else {
+            work(0);
+        }
+    };
+    auto rangeOf = [count, parts](int32_t part) {
+        return std::pair<int32_t, int32_t>{static_cast<int32_t>(static_cast<int64_t>(count) * part / parts),
+                                           static_cast<int32_t>(static_cast<int64_t>(count) * (part + 1) / parts)};
+    };
+    uint32_t* partCounts = _partBuckets.data();
+    uint32_t* partCursors = partCounts + static_cast<size_t>(MaxParts) * StripBuckets;
+    run([&](int32_t part) {
+        uint32_t* counts = partCounts + static_cast<size_t>(part) * StripBuckets;
+        std::fill(counts, counts + StripBuckets, 0u);
+        const auto [begin, end] = rangeOf(part);
+        for (int32_t r = begin; r < end; ++r) {
+            const SortEntry& e = _entries[static_cast<size_t>(r)];
+            double strip = std::floor((static_cast<double>(e.x) - static_cast<double>(e.y)) * invWidth);
+            if (!(strip >= -limit)) strip = -limit;
+            if (!(strip <= limit)) strip = limit;
+            const uint32_t bucket = static_cast<uint32_t>(static_cast<int64_t>(strip)) & wrap;
+            _bucketOfRank[static_cast<size_t>(r)] = static_cast<uint16_t>(bucket);
+            ++counts[bucket];
+        }
+    });
+    for (uint32_t b = 0; b < StripBuckets; ++b) {
+        uint32_t n = 0;
+        for (int32_t part = 0; part < parts; ++part) n += partCounts[static_cast<size_t>(part) * StripBuckets + b];
+        _bandCursor[b] = n;
     }
+    // Buckets are numbered from the end of the widest empty run of the ring, so the liquid's strips run
+    // from bucket 0 up with the gap last: regions cut from the numbering then meet the liquid's two ends
+    // nowhere (StripRegions). Only the buckets' names change; every bucket keeps its particles.
+    const uint32_t first = FirstAfterWidestGap(_bandCursor.data());
+    _ringOpen = _bandCursor[(first + wrap) & wrap] == 0;
+    // Band b holds the buckets now named b - 1, b and b + 1, counted under their old names (first on).
     uint32_t sum = 0;
     for (uint32_t b = 0; b < StripBuckets; ++b) {
         _bandStart[b] = sum;
-        sum += _bandCursor[b];
-        _bandCursor[b] = _bandStart[b];
-    }
-    _bandStart[StripBuckets] = sum;
-    for (int32_t r = 0; r < count; ++r) {
-        const SortEntry& e = _entries[static_cast<size_t>(r)];
-        const uint32_t bucket = _bucketOfRank[static_cast<size_t>(r)];
-        for (uint32_t k = 0; k < 3; ++k) {
-            const uint32_t at = _bandCursor[(bucket + wrap + k) & wrap]++;
-            _bandX[at] = e.x;
-            _bandY[at] = e.y;
-            _bandD[at] = e.d;
-            _bandRank[at] = static_cast<uint32_t>(r);
-            _bandSlot[at] = e.slot;
+        _bandCursor[b] = sum;
+        for (int32_t part = 0; part < parts; ++part) {
+            const uint32_t* counts = partCounts + static_cast<size_t>(part) * StripBuckets;
+            partCursors[static_cast<size_t>(part) * StripBuckets + b] = sum;
+            sum += counts[(b + first + wrap) & wrap] + counts[(b + first) & wrap] + counts[(b + first + 1) & wrap];
         }
     }
-    for (uint32_t b = 0; b < StripBuckets; ++b) _bandCursor[b] = _bandStart[b];
+    _bandStart[StripBuckets] = sum;
+    run([&](int32_t part) {
+        uint32_t* cursor = partCursors + static_cast<size_t>(part) * StripBuckets;
+        const auto [begin, end] = rangeOf(part);
+        for (int32_t r = begin; r < end; ++r) {
+            const SortEntry& e = _entries[static_cast<size_t>(r)];
+            const uint32_t bucket = (_bucketOfRank[static_cast<size_t>(r)] - first) & wrap;
+            _bucketOfRank[static_cast<size_t>(r)] = static_cast<uint16_t>(bucket);
+            for (uint32_t k = 0; k < 3; ++k) {
+                const uint32_t at = cursor[(bucket + wrap + k) & wrap]++;
+                _bandX[at] = e.x;
+                _bandY[at] = e.y;
+                _bandD[at] = e.d;
+                _bandRank[at] = static_cast<uint32_t>(r);
+                _bandSlot[at] = e.slot;
+            }
+        }
+    });
 }
 
 void NeighbourIndex::NumberByStrip(int32_t count) {
@@ -152,6 +219,10 @@ StripRegions NeighbourIndex::Split(int32_t wanted) const {
     }
     regions.first[regions.count] = total;
     if (regions.count < 2) regions.count = 0;
+    if (regions.count >= 2 && _ringOpen) { // an empty strip lies between the last region and the first
+        regions.lowerEdgeEnd[0] = regions.first[0];
+        regions.higherEdgeFrom[regions.count - 1] = total;
+    }
     return regions;
 }
 
@@ -212,11 +283,21 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
     _h = h;
     _invH = 1.0f / h;
     const float h2 = h * h;
-    for (int32_t i = 0; i < count; ++i) {
-        const FluidVec2 p = particles[i].pos;
-        _entries[static_cast<size_t>(i)] = SortEntry{FluidMath::SortKey(p.x, p.y), p.x, p.y, i};
-        _rankCounts[static_cast<size_t>(i)] = 0;
-    }
+    // Passes over single records, shared out when the ranges are long enough to be worth it.
+    auto eachRange = [jobs, count](auto&& work) {
+        if (jobs != nullptr) {
+            jobs->For(count, RecordGrain, work);
+        } else {
+            work(0, count);
+        }
+    };
+    eachRange([&](int32_t begin, int32_t end) {
+        for (int32_t i = begin; i < end; ++i) {
+            const FluidVec2 p = particles[i].pos;
+            _entries[static_cast<size_t>(i)] = SortEntry{FluidMath::SortKey(p.x, p.y), p.x, p.y, i};
+            _rankCounts[static_cast<size_t>(i)] = 0;
+        }
+    });
     // Slots the last search saw and this one does not get their own number back and no list.
     for (int32_t i = count; i < _searched; ++i) {
         _counts[static_cast<size_t>(i)] = 0;
@@ -224,7 +305,7 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
     }
     _searched = count;
     _sort.Sort(_entries.data(), count);
-    FileIntoStrips(count);
+    FileIntoStrips(count, jobs);
     NumberByStrip(count);
     uint32_t* pairRanks = _pairRanks.get();
 
@@ -326,7 +407,9 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
         }
     }
     FillLists(pairCount, count);
-    for (int32_t i = 0; i < count; ++i) particles[i].neighboursCount = _counts[static_cast<size_t>(i)];
+    eachRange([&](int32_t begin, int32_t end) {
+        for (int32_t i = begin; i < end; ++i) particles[i].neighboursCount = _counts[static_cast<size_t>(i)];
+    });
     return pairCount;
 }
 

@@ -59,6 +59,7 @@ private:
     // Room for hits per particle of a range swept by a thread of its own; a range that finds more (a
     // squeezed crowd) leaves the rest to the ordered pass.
     static constexpr int32_t HitsPerParticle = 48;
+    static constexpr int32_t MaxParts = JobPool::MaxThreads * JobPool::PartsPerThread;
 
     // A hit found with no caps: the second particle's sort position and the pair record.
     struct Hit {
@@ -66,7 +67,9 @@ private:
         float record[4];
     };
 
-    void FileIntoStrips(int32_t count);
+    // The bucket just after the widest run of buckets with a count of 0 (0 when none is empty or all are).
+    static uint32_t FirstAfterWidestGap(const uint32_t* counts);
+    void FileIntoStrips(int32_t count, JobPool* jobs);
     // Ranks by strip, then by sort order within the strip.
     void NumberByStrip(int32_t count);
     // Lays the lists end to end in rank order and fills them from the pairs, in pair order.
@@ -77,6 +80,7 @@ private:
     int32_t _capacity = 0;
     int32_t _listCapacity = 0;
     int32_t _searched = 0;
+    bool _ringOpen = false; // the last search left the highest bucket empty
     // The lists end to end, rank after rank, with no room between them: filling them writes near the
     // rank of each pair's first particle, and they take a sixth of the memory of full-length lists at 34
     // entries. Room for _capacity full lists; pages past the ones in use are never touched.
@@ -107,4 +111,6 @@ private:
     std::vector<Hit> _hits;           // HitsPerParticle by sort position, allocated at the first shared search
     std::vector<uint32_t> _hitsEnd;   // by sort position: end of its hits in _hits
     std::vector<uint32_t> _partSwept; // per range: first sort position whose hits are not all in _hits
+    // Per range and bucket while particles are filed into strips: their counts, then the range's cursors.
+    std::vector<uint32_t> _partBuckets;
 };

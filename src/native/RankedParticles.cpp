@@ -3,7 +3,8 @@
 #include <algorithm>
 
 namespace {
-// Copying is a few nanoseconds a particle: below this many per range the threads are not worth waking.
+// Copying is a few nanoseconds a particle: shorter ranges are not worth a hand-off, and they would leave
+// the copies of a small liquid spread over other cores' caches for a pass that may run on one thread.
 constexpr int32_t CopyGrain = 4096;
 } // namespace
 

@@ -8,6 +8,8 @@
 // each other round the ring of strip buckets: updates in regions that are not next to each other never
 // share a particle, and an update can share one with the region below only when it lies in the lowest two
 // strips of its own region (the highest two for the region above). Only those edge updates ever wait.
+// Where an empty strip separates the last region from the first, the ring is open there: the first
+// region's lowest strips and the last one's highest carry no edge flag.
 
 #include <cstdint>
 

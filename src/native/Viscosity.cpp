@@ -121,7 +121,7 @@ void Viscosity::ApplyByRegions(FluidVec2* velocities, const uint32_t* numbers, c
                                const StripRegions& regions, JobPool& jobs) {
     const Coefficients c{pars.viscocityA, pars.viscocityB, 0.5f * dt, Simd4::Splat(pars.maxDisplacement)};
     if (c.a == 0 && c.b == 0) return;
-    if (regions.count < 2 || regions.count > jobs.Threads()) {
+    if (regions.count < 2) {
         Apply(velocities, numbers, pairs, pairCount, pars, dt);
         return;
     }
@@ -132,23 +132,18 @@ void Viscosity::ApplyByRegions(FluidVec2* velocities, const uint32_t* numbers, c
         const int32_t region = regions.RegionOf(first);
         _wave.Add(region, static_cast<uint32_t>(i), regions.EdgesOf(region, first));
     }
-    _wave.Run(jobs, [&](int32_t region, const uint32_t* items, int32_t n) {
-        Marks& marks = _marks[static_cast<size_t>(region)];
-        for (int32_t k = 0; k < n;) {
-            const int32_t i = static_cast<int32_t>(Wavefront::Position(items[k]));
-            if (Wavefront::Edges(items[k]) != 0) _wave.WaitFor(region, static_cast<uint32_t>(i), Wavefront::Edges(items[k]));
-            const int32_t lengthA = RunLength(numbers, i, pairCount);
-            // The run after it goes along only when it waits for nobody: the region's progress stands
-            // still until both are done.
-            int32_t j = 0, lengthB = 0;
-            if (k + 1 < n && Wavefront::Edges(items[k + 1]) == 0) {
-                j = static_cast<int32_t>(Wavefront::Position(items[k + 1]));
-                lengthB = RunLength(numbers, j, pairCount);
-                if (!marks.Independent(numbers + i, lengthA, numbers + j, lengthB)) lengthB = 0;
-            }
-            ApplyRuns(velocities, pairs, numbers, i, lengthA, j, lengthB, c);
-            k += lengthB > 0 ? 2 : 1;
-            _wave.Finished(region, k < n ? Wavefront::Position(items[k]) : Wavefront::Done);
+    _wave.Run(jobs, [&](int32_t region, const uint32_t* items, int32_t n, int32_t k) {
+        const int32_t i = static_cast<int32_t>(Wavefront::Position(items[k]));
+        const int32_t lengthA = RunLength(numbers, i, pairCount);
+        // The run after it goes along only when it lies on no seam: it then needs no waiting for, and the
+        // regions across this one's seams are only told of both once both are done.
+        int32_t j = 0, lengthB = 0;
+        if (k + 1 < n && Wavefront::Edges(items[k + 1]) == 0) {
+            j = static_cast<int32_t>(Wavefront::Position(items[k + 1]));
+            lengthB = RunLength(numbers, j, pairCount);
+            if (!_marks[static_cast<size_t>(region)].Independent(numbers + i, lengthA, numbers + j, lengthB)) lengthB = 0;
         }
+        ApplyRuns(velocities, pairs, numbers, i, lengthA, j, lengthB, c);
+        return lengthB > 0 ? 2 : 1;
     });
 }

@@ -122,6 +122,26 @@ TEST(NeighbourSearch, SharedSearchMatchesPlainSweep) {
     }
 }
 
+// Ranges that have room for every hit still leave the caps to the ordered pass: a crowd of 205 within a
+// sparse liquid (few hits on average, but lists that fill up), and a pair array one too short. A large
+// liquid files its particles into strips in ranges side by side.
+TEST(NeighbourSearch, SharedSearchKeepsTheCapsWhenEveryHitFits) {
+    std::vector<FluidParticle> crowded = RandomCloud(3, 6000, -160, -284, 320, 568);
+    const std::vector<FluidParticle> crowd = RandomCloud(4, 205, 0, 0, 3, 3);
+    for (const FluidParticle& p : crowd) crowded.push_back(MakeParticle(static_cast<int32_t>(crowded.size()), p.pos.x, p.pos.y));
+    const std::vector<FluidParticle> sparse = RandomCloud(5, 3000, -160, -284, 320, 568);
+    const SweepResult all = PlainSweep(sparse.data(), 3000, 8.0f, ManagerPairCapacity(3000), 2999);
+    const Cloud clouds[] = {
+        {"crowd in a sparse liquid", crowded, 8.0f, 6205, -1},
+        {"every pair but one", sparse, 8.0f, 3000, static_cast<int32_t>(all.pairs.size()) - 1},
+        {"every pair", sparse, 8.0f, 3000, static_cast<int32_t>(all.pairs.size())},
+        // Enough particles for several ranges to file the strips side by side.
+        {"wide liquid", RandomCloud(6, 20000, -160, -284, 320, 568), 8.0f, 20000, -1},
+    };
+    for (const Cloud& cloud : clouds)
+        for (int32_t threads : {2, 4}) ExpectSameAsPlainSweep(cloud, threads);
+}
+
 // Against brute force: on clouds too sparse for any cap, every pair closer than h is found exactly once,
 // none at h or beyond, and pairs come in sweep order.
 TEST(NeighbourSearch, FindsEveryCloserPairOnceInSweepOrder) {

@@ -162,7 +162,7 @@ TEST(SolverEdgeCases, NeighbourBeyondHIsDroppedAndExertsNothing) {
     RankedParticles ranked;
     ranked.Reserve(3);
     JobPool jobs;
-    FluidSolver::Relax(particles, 3, index, ranked, pars, 0.1f, jobs);
+    FluidSolver::Relax(particles, 3, index, ranked, pars, 0.1f, StripRegions{}, jobs);
     EXPECT_EQ(index.Count(0), 0);
     EXPECT_EQ(index.Count(1), 0); // each side drops it on its own turn
     EXPECT_EQ(particles[0].pos.x, 0.0f);
@@ -170,7 +170,7 @@ TEST(SolverEdgeCases, NeighbourBeyondHIsDroppedAndExertsNothing) {
 
     FluidParticle close[2] = {MakeParticle(0, 0, 0), MakeParticle(1, 1, 0)};
     index.Search(close, 2, pairs, 3, pars.h);
-    FluidSolver::Relax(close, 2, index, ranked, pars, 0.1f, jobs);
+    FluidSolver::Relax(close, 2, index, ranked, pars, 0.1f, StripRegions{}, jobs);
     EXPECT_LT(close[0].pos.x, 0.0f);
     EXPECT_GT(close[1].pos.x, 1.0f);
 }

@@ -63,7 +63,7 @@ TEST(SolverPasses, ViscosityMatchesPlainOracle) {
 TEST(SolverPasses, ViscosityByRegionsMatchesPlainOracle) {
     NeighbourIndex index;
     Viscosity viscosity;
-    for (int32_t threads : {2, 4, 8}) {
+    for (int32_t threads : {1, 2, 4, 8}) {
         JobPool jobs;
         jobs.SetThreads(threads);
         for (uint32_t seed = 1; seed <= 12; ++seed) {
@@ -77,7 +77,9 @@ TEST(SolverPasses, ViscosityByRegionsMatchesPlainOracle) {
             s.pairs.assign(static_cast<size_t>(ManagerPairCapacity(n)), FluidPair{});
             s.pairs.resize(static_cast<size_t>(
                 index.Search(s.particles.data(), n, s.pairs.data(), static_cast<int32_t>(s.pairs.size()), 8.0f)));
-            const StripRegions regions = index.Split(threads);
+            // Fewer regions than threads too, as the pass may be split when that runs faster, and more
+            // (one thread alone takes every region in turn).
+            const StripRegions regions = index.Split(threads == 1 ? 4 : seed % 3 == 1 ? 2 : threads);
             ASSERT_GE(regions.count, 2);
             FluidSimulationPars pars = LiquidPars(n);
             pars.maxDisplacement = seed % 3 == 0 ? 0.5f : 20.0f;
@@ -134,7 +136,7 @@ std::vector<uint16_t> ListSlots(NeighbourIndex& index, int32_t slot) {
 // Relaxes the searched particles both ways, `rounds` times over the same lists (as the full step's two
 // half steps do): same bytes, and the lists pruned the same, whatever the number of threads.
 void ExpectRelaxationMatchesOracle(NeighbourIndex& index, std::vector<FluidParticle>& particles, int rounds = 1,
-                                   int32_t threads = 1) {
+                                   int32_t threads = 1, int32_t regions = 0) {
     JobPool jobs;
     jobs.SetThreads(threads);
     const int32_t n = static_cast<int32_t>(particles.size());
@@ -146,7 +148,8 @@ void ExpectRelaxationMatchesOracle(NeighbourIndex& index, std::vector<FluidParti
     std::vector<FluidParticle> expected = particles;
     for (int round = 0; round < rounds; ++round) {
         PlainRelax(expected.data(), n, lists, index.InvH(), pars, 0.075f);
-        FluidSolver::Relax(particles.data(), n, index, ranked, pars, 0.075f, jobs);
+        FluidSolver::Relax(particles.data(), n, index, ranked, pars, 0.075f, index.Split(regions > 0 ? regions : threads),
+                           jobs);
         ASSERT_TRUE(SameBytes(particles, expected)) << "round " << round;
         for (int32_t i = 0; i < n; ++i) ASSERT_EQ(ListSlots(index, i), lists[static_cast<size_t>(i)]);
     }
@@ -183,10 +186,16 @@ TEST(SolverPasses, LargeRelaxationMatchesPlainOracle) {
 }
 
 // Slots in rows, as a poured or settled liquid numbers them: each particle's update depends on the one
-// before it, so the regions mostly wait on each other at their edges; the order must still hold.
+// before it, so the regions mostly wait on each other at their edges; the order must still hold, also
+// with fewer regions than the pool has threads and with more.
 TEST(SolverPasses, RelaxationInRowOrderMatchesPlainOracle) {
-    for (int32_t threads : {2, 4, 8}) {
-        SCOPED_TRACE(threads);
+    struct Case {
+        int32_t threads, regions;
+    };
+    // One thread alone goes from region to region whenever the next update must wait.
+    for (const Case c : {Case{2, 2}, Case{4, 4}, Case{8, 8}, Case{4, 2}, Case{4, 3}, Case{1, 4}, Case{2, 8}}) {
+        const int32_t threads = c.threads;
+        SCOPED_TRACE(testing::Message() << "threads " << threads << ", regions " << c.regions);
         NeighbourIndex index;
         const int32_t n = 6000, columns = 100;
         std::vector<FluidParticle> particles;
@@ -198,9 +207,28 @@ TEST(SolverPasses, RelaxationInRowOrderMatchesPlainOracle) {
         index.Init(n, 8.0f);
         std::vector<FluidPair> pairs(static_cast<size_t>(ManagerPairCapacity(n)));
         index.Search(particles.data(), n, pairs.data(), static_cast<int32_t>(pairs.size()), 8.0f);
-        ASSERT_GE(index.Split(threads).count, 2); // the cloud spans enough strips to be split
-        ExpectRelaxationMatchesOracle(index, particles, 2, threads);
+        ASSERT_GE(index.Split(c.regions).count, 2); // the cloud spans enough strips to be split
+        ExpectRelaxationMatchesOracle(index, particles, 2, threads, c.regions);
     }
+}
+
+// A liquid along x wider than the ring of strip buckets leaves no bucket empty: the first and last
+// regions meet across the wrap (and far-apart strips share buckets), so their seam keeps its order too.
+TEST(SolverPasses, RelaxationAroundTheWholeRingMatchesPlainOracle) {
+    NeighbourIndex index;
+    const int32_t n = 5400;
+    std::vector<FluidParticle> particles;
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> jitter(-0.4f, 0.4f);
+    for (int32_t i = 0; i < n; ++i)
+        particles.push_back(MakeParticle(i, 2.5f * static_cast<float>(i), jitter(rng)));
+    index.Init(n, 8.0f);
+    std::vector<FluidPair> pairs(static_cast<size_t>(ManagerPairCapacity(n)));
+    index.Search(particles.data(), n, pairs.data(), static_cast<int32_t>(pairs.size()), 8.0f);
+    const StripRegions regions = index.Split(4);
+    ASSERT_EQ(regions.count, 4);
+    ASSERT_GT(regions.lowerEdgeEnd[0], regions.first[0]); // the ring is closed: region 0 has a lower seam
+    ExpectRelaxationMatchesOracle(index, particles, 2, 4);
 }
 
 } // namespace
