@@ -12,6 +12,7 @@
 #include "level/SolutionPlayer.h"
 #include "platform/kit/AdvertCard.h"
 #include "platform/runtime/App.h"
+#include "platform/runtime/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "progression/SkinsManager.h"
@@ -118,6 +119,7 @@ bool PlayThrough::Press(Button* button) {
     if (!Showing(button) || !button->interactable() || button->dimmed() || _pressedThisShowing.count(button))
         return false;
     _pressedThisShowing.insert(button);
+    Log::Debug("play-through: {} pressed on level {}", button->gameObject()->name, _level);
     button->Click();
     return true;
 }
@@ -198,7 +200,8 @@ bool PlayThrough::Choose() {
         ++_x5Claims;
         return true;
     }
-    if (Press(screen->WinNewSkin) || Press(screen->BuyCoinsNewSkin)) {
+    // Coins in hand buy a skin before an advert is asked for one.
+    if (Press(screen->BuyCoinsNewSkin) || Press(screen->WinNewSkin)) {
         ++_skinOffers;
         return true;
     }

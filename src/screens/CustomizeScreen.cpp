@@ -315,6 +315,12 @@ Routine CustomizeScreen::Choose(std::vector<SkinItem*> cells, SkinItem* preferre
     done(plan.chosen >= 0 ? cells[plan.chosen] : nullptr);
 }
 
+void CustomizeScreen::OnBack() {
+    // The coins or the advert are paid when the choice starts; leaving before it lands would lose the skin.
+    if (_choosing) return;
+    Hide();
+}
+
 void CustomizeScreen::ShowWinRewarded(std::function<void()> onClose) {
     _onClose = std::move(onClose);
     Show();

@@ -68,7 +68,8 @@ public:
     /// Opens on the coins skins and buys one at once (when the coins suffice).
     void BuyCoinsSkin(std::function<void()> onClose);
     void Hide();
-    void OnBack() { Hide(); }
+    /// Closes the screen, except while a paid or won skin is being chosen: it waits for the choice to land.
+    void OnBack();
 
     void OnCoinsSkins_UnlockRandom();
     void OnRewardedSkin_Buy();

@@ -45,6 +45,24 @@ TEST_F(CustomizeScreens, RandomCoinsSkinCostsTheRisingPrice) {
     EXPECT_EQ(Unlocked(skins.coinsSkins), 4);
 }
 
+TEST_F(CustomizeScreens, BackWhileTheSkinIsChosenWaitsForTheSkinThatWasPaidFor) {
+    SkinsManager& skins = SkinsManager::Instance();
+    for (int i = 0; i < 3; ++i) skins.coinsSkins[i]->Unlock();
+    UserProgress::Instance().SetCoins(1000);
+    CustomizeScreen::Instance->Show();
+    Frames(1);
+    ASSERT_TRUE(Press("CustomizeScreen/Actions/Coins/Buy"));
+    Frames(10);
+    CustomizeScreen::Instance->OnBack();
+    EXPECT_TRUE(Shown("CustomizeScreen")) << "the choice is under way";
+    Seconds(6);
+    EXPECT_EQ(Reloaded().Coins(), 400);
+    EXPECT_EQ(Unlocked(skins.coinsSkins), 4) << "the paid skin lands";
+    ASSERT_TRUE(Press("NewSkinPopup/Content/Ok"));
+    CustomizeScreen::Instance->OnBack();
+    EXPECT_FALSE(Shown("CustomizeScreen"));
+}
+
 TEST_F(CustomizeScreens, AdvertStepPrefersTheSkinOneViewAwayAndStartsTheCooldown) {
     CustomizeScreen::Instance->Show();
     Frames(1);
