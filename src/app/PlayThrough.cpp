@@ -67,7 +67,7 @@ void PlayThrough::Poll(int frame) {
     // As in level runs, the level starts on its first frame, so the strokes meet what they were drawn on.
     game->BeginPlay();
     if (_player && !_won) _player->Poll(frame);
-    const int budget = _hasSolution ? _solution.frames : 0;
+    const int budget = _player ? _solution.frames : 0;
     if (!_won && game->levelFrame() > budget + kGraceFrames && HUD::Instance && HUD::Instance->levelUI &&
         !AdvertUp()) {
         _skipped.push_back(_level);
@@ -98,9 +98,9 @@ void PlayThrough::OnLevelLoaded(const std::string& name) {
     _won = false;
     ++_levelsPlayed;
     std::string error;
-    _hasSolution = LevelSolution::Load(LevelSolution::PathFor(name), _solution, error);
-    _player = _hasSolution ? std::make_unique<SolutionPlayer>(_solution) : nullptr;
-    if (!_hasSolution) _solution = {};
+    const bool loaded = LevelSolution::Load(LevelSolution::PathFor(name), _solution, error);
+    _player = loaded ? std::make_unique<SolutionPlayer>(_solution) : nullptr;
+    if (!loaded) _solution = {};
 }
 
 void PlayThrough::OnLevelWon() {

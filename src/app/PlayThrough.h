@@ -39,8 +39,8 @@ private:
     void Finish(const std::string& stall = {});
 
     std::unique_ptr<SolutionPlayer> _player;
+    /// The level's recorded solution; null player when it has none.
     LevelSolution _solution;
-    bool _hasSolution = false;
     std::string _level;
     int _loads = -1;
     bool _won = false;
