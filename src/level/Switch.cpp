@@ -1,5 +1,7 @@
 #include "level/Switch.h"
+#include <algorithm>
 #include <filesystem>
+#include "common/UtilsSprite.h"
 #include "fluid/ChipmunkCollider.h"
 #include "fluid/PointEmitter.h"
 #include "level/Game.h"
@@ -9,6 +11,7 @@
 #include "platform/system/Assets.h"
 #include "platform/tween/Tween.h"
 #include "rendering/ArtSprite.h"
+#include "rendering/ProgressFill.h"
 #include "sound/SoundEvents.h"
 
 namespace {
@@ -32,6 +35,12 @@ void Switch::Start() {
     _contacts = 0;
     _pressed = false;
     _chipmunkCollider = GetComponent<ChipmunkCollider>();
+    if (auto* own = GetComponent<SpriteRenderer>(); own && !_fill) {
+        _fill = Utils::CreateSpriteClone(*own, transform());
+        _fill->transform()->SetLocalPosition({0, 0, 0});
+        _fill->sortingOrder = own->sortingOrder + 1;
+        _fill->gameObject()->AddComponent<ProgressFill>();
+    }
 }
 
 void Switch::Update() {
@@ -43,11 +52,15 @@ void Switch::Update() {
     }
     // Acted on here rather than inside the liquid's pass, which must not see colliders come and go.
     if (!_pressed && _contacts > toCollectCount) Press();
+    if (_fill && !_pressed && toCollectCount > 0)
+        _fill->propertyBlock.SetFloat("_Progress", std::min(1.0f, (float)_contacts / (float)toCollectCount));
 }
 
 void Switch::Press() {
     if (_pressed) return;
     _pressed = true;
+    // The pressed picture has its own shape: a fill of the old one would stick out of it.
+    if (_fill) _fill->gameObject()->SetActive(false);
     for (Transform* t : deactivate) {
         GameObject* o = t->gameObject();
         // An inactive object's exporter no longer runs to tell the liquid's shape space.

@@ -2,6 +2,9 @@
 #include "GameSceneTest.h"
 #include "fluid/PointEmitter.h"
 #include "level/Switch.h"
+#include "platform/render/Shader.h"
+#include "platform/render/SpriteRenderer.h"
+#include "rendering/ProgressFill.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/scene/SceneLoader.h"
@@ -159,4 +162,27 @@ TEST_F(SwitchOnceTest, WithTheNativeShapeSpaceTheSwitchCountsWhatTouchedItInTheL
     Frames(2);
     EXPECT_GT(sw->contacts(), 5);
     EXPECT_TRUE(sw->pressed());
+}
+
+TEST_F(SwitchOnceTest, TheLiquidTakenRisesInsideThePictureUntilThePress) {
+    Switch* sw = AddItem<Switch>("Switch", {0, 0});
+    sw->gameObject()->AddComponent<SpriteRenderer>();
+    sw->toCollectCount = 20;
+    Frames(1);
+    game->BeginPlay();
+    std::vector<ProgressFill*> fills = sw->gameObject()->GetComponentsInChildren<ProgressFill>();
+    ASSERT_EQ(fills.size(), 1u);
+    auto* fill = fills[0]->GetComponent<SpriteRenderer>();
+    const int progress = Shader::PropertyToID("_Progress");
+    auto touch = [&](int n) {
+        for (int i = 0; i < n; ++i) sw->OnCollideWithParticle(i, nullptr);
+        Frames(1);
+    };
+    EXPECT_FLOAT_EQ(fill->propertyBlock.GetFloat(progress, -1), 0);
+    touch(10);
+    EXPECT_FLOAT_EQ(fill->propertyBlock.GetFloat(progress, -1), 0.5f);
+    EXPECT_GT(fill->sortingOrder, sw->GetComponent<SpriteRenderer>()->sortingOrder) << "drawn over the picture";
+    touch(11);
+    EXPECT_TRUE(sw->pressed());
+    EXPECT_FALSE(fill->gameObject()->activeInHierarchy()) << "the pressed picture has a shape of its own";
 }
