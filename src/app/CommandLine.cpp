@@ -5,7 +5,8 @@
 const char* CommandLine::Usage() {
     return "usage: pourline [options]\n"
            "       pourline progress dump FILE | progress write FILE\n"
-           "       pourline validate-levels [--record] [--jitter N] [--assets DIR] [NAME...]\n"
+           "       pourline validate-levels [--record] [--jitter N] [-j N] [--assets DIR] [NAME...]\n"
+           "       pourline validate-levels --difficulty [--json] [--plot FILE.png] [--wins DIR] [NAME...]\n"
            "       pourline format-levels [--check] [--assets DIR] [NAME...]\n"
            "\n"
            "options:\n"

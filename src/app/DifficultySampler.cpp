@@ -146,8 +146,11 @@ DifficultySampler::Report DifficultySampler::Measure(const std::string& level, c
         return LevelRun::Run(options).completed;
     };
     for (const LevelSolution& attempt : Attempts(level, anchors, solution)) {
+        if (wins(attempt)) {
+            ++report.wins;
+            report.winning.emplace_back(report.attempts, attempt);
+        }
         ++report.attempts;
-        report.wins += wins(attempt) ? 1 : 0;
     }
     for (int k = 1; k <= kNudges; ++k) report.nudgedWins += wins(LevelValidation::Jittered(solution, k)) ? 1 : 0;
     return report;

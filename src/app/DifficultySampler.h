@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 #include "level/LevelSolution.h"
 #include "platform/runtime/MathTypes.h"
@@ -33,6 +34,8 @@ public:
         int attempts = 0;
         int wins = 0;
         int nudgedWins = 0;
+        /// The attempts that won, by their place in the sample, for a designer to replay.
+        std::vector<std::pair<int, LevelSolution>> winning;
         /// Why the level could not be measured; empty when it was.
         std::string error;
         double openness() const { return attempts ? (double)wins / attempts : 0; }

@@ -293,7 +293,7 @@ void FinishWorker(Worker& worker) {
 }
 } // namespace
 
-LevelValidation::Line LevelValidation::MeasureDifficulty(const std::string& level) {
+LevelValidation::Line LevelValidation::MeasureDifficulty(const std::string& level, const std::string& winsDir) {
     Line line{level, false, {}};
     LevelSolution solution;
     std::string error;
@@ -307,6 +307,18 @@ LevelValidation::Line LevelValidation::MeasureDifficulty(const std::string& leve
         row["wins"] = report.wins;
         row["attempts"] = report.attempts;
         row["fairness"] = {{"wins", report.nudgedWins}, {"of", DifficultySampler::kNudges}};
+        if (!winsDir.empty()) {
+            row["winning"] = nlohmann::json::array();
+            for (const auto& [place, attempt] : report.winning) {
+                const std::string path = (std::filesystem::path(winsDir) / fmt::format("{}.win-{}.json", level, place)).string();
+                if (!attempt.Save(path, error)) {
+                    row["error"] = error;
+                    line.ok = false;
+                    break;
+                }
+                row["winning"].push_back(path);
+            }
+        }
     } else {
         row["error"] = report.error;
     }
@@ -319,16 +331,19 @@ namespace {
 std::string DifficultyTableLine(const nlohmann::json& row) {
     const std::string level = row.value("level", std::string());
     if (!row.contains("openness")) return fmt::format("{:<14} FAIL  {}", level, row.value("error", std::string("no result")));
-    return fmt::format("{:<14} openness {:.3f} ({:>2}/{})  fairness {}/{}", level, row["openness"].get<double>(),
-                       row["wins"].get<int>(), row["attempts"].get<int>(), row["fairness"]["wins"].get<int>(),
-                       row["fairness"]["of"].get<int>());
+    if (row.contains("error")) return fmt::format("{:<14} FAIL  {}", level, row["error"].get<std::string>());
+    std::string line = fmt::format("{:<14} openness {:.3f} ({:>2}/{})  fairness {}/{}", level,
+                                   row["openness"].get<double>(), row["wins"].get<int>(), row["attempts"].get<int>(),
+                                   row["fairness"]["wins"].get<int>(), row["fairness"]["of"].get<int>());
+    for (const auto& path : row.value("winning", nlohmann::json::array())) line += "\n    won: " + path.get<std::string>();
+    return line;
 }
 } // namespace
 
 int LevelValidation::Run(const std::vector<std::string>& args) {
     std::vector<std::string> levels;
     bool record = false, worker = false, difficulty = false, json = false;
-    std::string plot;
+    std::string plot, winsDir;
     int jitter = 0;
     int jobs = (int)std::max(1u, std::thread::hardware_concurrency());
     std::string assetsDir;
@@ -345,6 +360,9 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
             json = true;
         } else if (args[i] == "--plot" && i + 1 < args.size()) {
             plot = args[++i];
+        } else if (args[i] == "--wins" && i + 1 < args.size()) {
+            winsDir = args[++i];
+            shared.insert(shared.end(), {"--wins", winsDir});
         } else if (args[i] == "--worker") {
             worker = true;
         } else if (args[i] == "--jitter" && i + 1 < args.size()) {
@@ -362,6 +380,18 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
     if (!plot.empty() && !difficulty) {
         std::fprintf(stderr, "pourline validate-levels: --plot draws the openness of --difficulty; add it\n");
         return 2;
+    }
+    if (!winsDir.empty() && !difficulty) {
+        std::fprintf(stderr, "pourline validate-levels: --wins saves the winning attempts of --difficulty; add it\n");
+        return 2;
+    }
+    if (!winsDir.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(winsDir, made);
+        if (!std::filesystem::is_directory(winsDir)) {
+            std::fprintf(stderr, "pourline validate-levels: --wins: cannot make the folder %s\n", winsDir.c_str());
+            return 1;
+        }
     }
     std::string error;
     if (!Assets::Locate(assetsDir, &error)) {
@@ -426,7 +456,7 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
     if (worker || jobs == 1 || levels.size() == 1) {
         for (size_t i = 0; i < levels.size(); ++i) {
             if (terminal && !worker) std::fprintf(stderr, "\r[%zu/%zu] %s ...", i + 1, levels.size(), levels[i].c_str());
-            const Line line = difficulty ? MeasureDifficulty(levels[i]) : Validate(levels[i], record, jitter);
+            const Line line = difficulty ? MeasureDifficulty(levels[i], winsDir) : Validate(levels[i], record, jitter);
             if (terminal && !worker) std::fprintf(stderr, "\r\033[K");
             print(line.text);
             std::fflush(stdout);

@@ -36,8 +36,9 @@ public:
         int waitedFrames = 0;
     };
     /// `--difficulty`: the level's openness and fairness (DifficultySampler), as a JSON object (the tool makes
-    /// the table line and the ramp plot from it).
-    static Line MeasureDifficulty(const std::string& level);
+    /// the table line and the ramp plot from it). With `winsDir`, each winning attempt is saved there as
+    /// "<level>.win-<place in the sample>.json", a replay file, and the row lists them.
+    static Line MeasureDifficulty(const std::string& level, const std::string& winsDir = {});
     /// Frames after the level is ready at which the interface is compared with the level's pieces.
     static constexpr int kInterfaceProbeFrame = 20;
     /// The taps, flies and items the interface hides while the level waits for its first stroke (HudBand).

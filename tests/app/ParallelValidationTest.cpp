@@ -60,18 +60,32 @@ TEST_F(ParallelValidationTest, LevelsCheckedInParallelReportWhatOneAtATimeReport
     EXPECT_EQ(Validate("-j 3"), one);
 }
 
-TEST_F(ParallelValidationTest, DifficultyIsTheSameSampleOnEveryRunAndReadsAsJson) {
-    const std::string first = Validate("--difficulty --json -j 3 popart_n_001 popart_n_002");
+TEST_F(ParallelValidationTest, DifficultyIsTheSameSampleOnEveryRunReadsAsJsonAndSavesTheWinningAttempts) {
+    const std::string wins3 = (_dir / "wins3").string(), wins1 = (_dir / "wins1").string();
+    const std::string first = Validate("--difficulty --json -j 3 --wins '" + wins3 + "' popart_n_001 popart_n_002");
     const nlohmann::json report = nlohmann::json::parse(first, nullptr, false);
     ASSERT_TRUE(report.is_array()) << first;
     ASSERT_EQ(report.size(), 2u) << first;
+    int saved = 0;
     for (const nlohmann::json& level : report) {
         EXPECT_GE(level.value("openness", -1.0), 0.0) << level.dump();
         EXPECT_LE(level.value("openness", 2.0), 1.0) << level.dump();
         EXPECT_GT(level.value("attempts", 0), 0) << level.dump();
         EXPECT_EQ(level["fairness"].value("of", 0), 6) << level.dump();
+        ASSERT_EQ(level["winning"].size(), (size_t)level.value("wins", -1)) << level.dump();
+        for (const nlohmann::json& path : level["winning"]) {
+            std::string text;
+            ASSERT_TRUE(Files::ReadAll(path.get<std::string>(), text)) << path;
+            const nlohmann::json attempt = nlohmann::json::parse(text, nullptr, false);
+            EXPECT_EQ(attempt.value("level", std::string()), level["level"]) << path;
+            EXPECT_FALSE(attempt["strokes"].empty()) << path;
+            ++saved;
+        }
     }
+    EXPECT_GT(saved, 0) << "the bent stroke's neighbours win these levels";
     EXPECT_EQ(report[0]["level"], "popart_n_001");
-    EXPECT_EQ(Validate("--difficulty --json -j 1 popart_n_001 popart_n_002"), first);
+    std::string alone = Validate("--difficulty --json -j 1 --wins '" + wins1 + "' popart_n_001 popart_n_002");
+    for (size_t at = alone.find(wins1); at != std::string::npos; at = alone.find(wins1, at)) alone.replace(at, wins1.size(), wins3);
+    EXPECT_EQ(alone, first);
 }
 } // namespace
