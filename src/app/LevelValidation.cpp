@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -273,13 +274,14 @@ bool StartWorker(const std::vector<std::string>& shared, const std::string& leve
     return true;
 }
 
-/// Reads what a worker printed until it closes its output, then reaps it.
-void FinishWorker(Worker& worker) {
+/// Takes what a worker has printed so far; at the end of its output, reaps it.
+void ReadWorker(Worker& worker) {
     char buffer[4096];
-    for (ssize_t n; (n = read(worker.out, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
+    ssize_t n;
+    while ((n = read(worker.out, buffer, sizeof buffer)) < 0 && errno == EINTR) {}
+    if (n > 0) {
         worker.text.append(buffer, (size_t)n);
+        return;
     }
     close(worker.out);
     int status = 0;
@@ -479,20 +481,35 @@ int LevelValidation::Run(const std::vector<std::string>& args) {
                 }
                 ++started;
             }
-            // The oldest running worker is the next line to print; waiting on it keeps the order.
-            Worker& next = workers[printed];
-            if (!next.done) {
-                if (terminal)
-                    std::fprintf(stderr, "\r[%zu/%zu done] %s ...", finished, levels.size(), levels[printed].c_str());
-                FinishWorker(next);
-                --running;
-                ++finished;
+            // Lines come out in the catalogue's order, but a slow level must not hold its neighbours' cores:
+            // every running worker is read as it prints, and a finished one makes room for the next.
+            while (printed < started && workers[printed].done) {
+                if (terminal) std::fprintf(stderr, "\r\033[K");
+                print(workers[printed].text);
+                failed += workers[printed].ok ? 0 : 1;
+                ++printed;
             }
-            if (terminal) std::fprintf(stderr, "\r\033[K");
-            print(next.text);
-            std::fflush(stdout);
-            failed += next.ok ? 0 : 1;
-            ++printed;
+            if (printed == levels.size()) break;
+            if (terminal) std::fprintf(stderr, "\r[%zu/%zu done] %s ...", finished, levels.size(), levels[printed].c_str());
+            std::vector<pollfd> watched;
+            std::vector<Worker*> owners;
+            for (size_t i = printed; i < started; ++i)
+                if (!workers[i].done) {
+                    watched.push_back({workers[i].out, POLLIN, 0});
+                    owners.push_back(&workers[i]);
+                }
+            if (poll(watched.data(), (nfds_t)watched.size(), -1) < 0 && errno != EINTR) {
+                std::fprintf(stderr, "pourline validate-levels: cannot wait for the checks: %s\n", std::strerror(errno));
+                return 1;
+            }
+            for (size_t k = 0; k < watched.size(); ++k) {
+                if (!watched[k].revents) continue;
+                ReadWorker(*owners[k]);
+                if (owners[k]->done) {
+                    --running;
+                    ++finished;
+                }
+            }
         }
     }
     if (jsonArray) std::printf("%s]\n", printedLines ? "\n" : "[");
