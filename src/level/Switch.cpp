@@ -1,10 +1,12 @@
 #include "level/Switch.h"
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include "common/UtilsSprite.h"
 #include "fluid/ChipmunkCollider.h"
 #include "fluid/PointEmitter.h"
 #include "level/Game.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -18,6 +20,11 @@ namespace {
 // The press: the switch dips and comes back up.
 constexpr float kPressSeconds = 0.15f;
 constexpr float kPressScale = 0.85f;
+// The wires: faint dashes of the switch's red, behind the pieces, stopping short of both ends so they
+// never cover the switch or what it acts on.
+constexpr float kDash = 4, kGap = 5, kWireWidth = 1.5f, kClearance = 14;
+constexpr ColorF kWireColor{0.85f, 0.28f, 0.31f, 0.55f};
+constexpr int kWireSortingOrder = 1;
 } // namespace
 
 void Switch::ReadFields(FieldReader& f) {
@@ -41,6 +48,32 @@ void Switch::Start() {
         _fill->sortingOrder = own->sortingOrder + 1;
         _fill->gameObject()->AddComponent<ProgressFill>();
     }
+    if (!_wires) LayWires();
+}
+
+void Switch::LayWires() {
+    _wires = GameObject::Create("Wires", gameObject()->scene());
+    _wires->transform()->SetParent(transform(), false);
+    const Vec3 from = transform()->position();
+    std::vector<Transform*> targets = deactivate;
+    targets.insert(targets.end(), activate.begin(), activate.end());
+    for (Transform* target : targets) {
+        const Vec3 to = target->position();
+        const Vec2 along{to.x - from.x, to.y - from.y};
+        const float length = std::sqrt(along.x * along.x + along.y * along.y);
+        if (length < 2 * kClearance + kDash) continue;
+        const Vec2 unit{along.x / length, along.y / length};
+        for (float at = kClearance; at + kDash <= length - kClearance; at += kDash + kGap) {
+            GameObject* dash = GameObject::Create("Dash", gameObject()->scene());
+            dash->transform()->SetParent(_wires->transform(), false);
+            auto* line = dash->AddComponent<LineRenderer>();
+            line->startWidth = line->endWidth = kWireWidth;
+            line->startColor = line->endColor = kWireColor;
+            line->sortingOrder = kWireSortingOrder;
+            line->SetPositions({Vec3{from.x + unit.x * at, from.y + unit.y * at, 0},
+                                Vec3{from.x + unit.x * (at + kDash), from.y + unit.y * (at + kDash), 0}});
+        }
+    }
 }
 
 void Switch::Update() {
@@ -61,6 +94,7 @@ void Switch::Press() {
     _pressed = true;
     // The pressed picture has its own shape: a fill of the old one would stick out of it.
     if (_fill) _fill->gameObject()->SetActive(false);
+    if (_wires) _wires->SetActive(false);
     for (Transform* t : deactivate) {
         GameObject* o = t->gameObject();
         // An inactive object's exporter no longer runs to tell the liquid's shape space.

@@ -7,13 +7,15 @@
 
 class ChipmunkCollider;
 class SpriteRenderer;
+class GameObject;
 class Transform;
 
 /// A switch the liquid presses: every touching particle counts (over all steps, as for a crystal), and once
 /// more than `toCollectCount` have touched it, it acts once: the objects of `deactivate` leave the level
 /// (a gate opens: its colliders leave the physics and the liquid's shape space), those of `activate` join it,
 /// and every tap in them starts pouring. Until then the liquid it has taken rises inside its picture, so a
-/// player sees how much more it needs; pressed, it shows `pressedArt`. Not an item: nothing is
+/// player sees how much more it needs, and a dotted wire runs to everything it acts on, so a player sees
+/// what it will do; pressed, it shows `pressedArt` and the wires go. Not an item: nothing is
 /// collected, and a switch the liquid presses by itself is no free win unless that wins the level.
 class Switch : public ComponentOf<Switch>, public ISpecialFluidCollider {
 public:
@@ -43,4 +45,7 @@ private:
     bool _pressed = false;
     ChipmunkCollider* _chipmunkCollider = nullptr;
     SpriteRenderer* _fill = nullptr;
+    GameObject* _wires = nullptr;
+
+    void LayWires();
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include "GameSceneTest.h"
 #include "fluid/PointEmitter.h"
 #include "level/Switch.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/render/SpriteRenderer.h"
 #include "rendering/ProgressFill.h"
@@ -185,4 +187,30 @@ TEST_F(SwitchOnceTest, TheLiquidTakenRisesInsideThePictureUntilThePress) {
     touch(11);
     EXPECT_TRUE(sw->pressed());
     EXPECT_FALSE(fill->gameObject()->activeInHierarchy()) << "the pressed picture has a shape of its own";
+}
+
+TEST_F(SwitchOnceTest, DottedWiresRunToWhatItActsOnUntilThePress) {
+    Switch* sw = AddItem<Switch>("Switch", {0, 0});
+    GameObject* gate = GameObject::Create("Gate");
+    gate->transform()->SetParent(root->transform());
+    gate->transform()->SetPosition({80, 60, 0});
+    GameObject* lateTap = GameObject::Create("LateTap");
+    lateTap->transform()->SetParent(root->transform());
+    lateTap->transform()->SetPosition({0, -5, 0});  // too close for a wire to show between them
+    lateTap->SetActive(false);
+    sw->deactivate = {gate->transform()};
+    sw->activate = {lateTap->transform()};
+    Frames(1);
+    game->BeginPlay();
+    const std::vector<LineRenderer*> dashes = sw->gameObject()->GetComponentsInChildren<LineRenderer>();
+    ASSERT_FALSE(dashes.empty());
+    for (LineRenderer* dash : dashes)
+        for (const Vec3& p : dash->positions()) {
+            EXPECT_NEAR(p.y, p.x * 0.75f, 1e-3) << "on the way to the gate";
+            const float from = std::hypot(p.x, p.y), to = std::hypot(p.x - 80, p.y - 60);
+            EXPECT_GT(from, 10) << "clear of the switch";
+            EXPECT_GT(to, 10) << "clear of the gate";
+        }
+    sw->Press();
+    EXPECT_TRUE(sw->gameObject()->GetComponentsInChildren<LineRenderer>().empty()) << "a pressed switch has done its work";
 }
