@@ -49,7 +49,8 @@ LevelSolution::Stroke Stroke(Vec2 from, Vec2 to, float bow, int firstFrame) {
     LevelSolution::Stroke stroke;
     for (int i = 0; i <= steps; ++i) {
         const float t = (float)i / (float)steps;
-        stroke.points.push_back({from + along * t + side * (4 * t * (1 - t)), firstFrame + i});
+        const Vec2 p = from + along * t + side * (4 * t * (1 - t));
+        stroke.points.push_back({{LevelSolution::OnFileGrid(p.x), LevelSolution::OnFileGrid(p.y)}, firstFrame + i});
     }
     return stroke;
 }

@@ -57,7 +57,7 @@ bool LevelSolution::Load(const std::string& path, LevelSolution& out, std::strin
             const double x = p[0].get<double>(), y = p[1].get<double>();
             if (!(std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate))
                 return fail(at, fmt::format("the point must lie within -{0}..{0}", kMaxCoordinate));
-            const Vec2 position{(float)x, (float)y};
+            const Vec2 position{OnFileGrid(x), OnFileGrid(y)};
             // Points of one frame are the events the device gave in that frame, played in file order.
             if (frame < previousFrame) return fail(at, "frames must not decrease from point to point and stroke to stroke");
             previousFrame = frame;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <string>
 #include <vector>
 #include "platform/runtime/MathTypes.h"
@@ -27,6 +28,11 @@ struct LevelSolution {
     int frames = 1200;
     /// The frame the level was completed on when the solution was recorded; -1 when unknown.
     int solvedFrame = -1;
+
+    /// A coordinate as a solution file holds it, to a tenth of a unit. Loading snaps every point to it and the
+    /// difficulty sample draws on it, so what is played is always what a saved file replays: the liquid can
+    /// turn a hundredth of a unit into another outcome.
+    static float OnFileGrid(double v) { return (float)(std::round(v * 10) / 10); }
 
     /// False with `error` naming the file and field.
     static bool Load(const std::string& path, LevelSolution& out, std::string& error);

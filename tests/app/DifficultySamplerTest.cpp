@@ -41,6 +41,9 @@ TEST(DifficultySamplerTest, TheSampleDependsOnlyOnTheLevelAndDrawsAtAPlayersPace
             for (size_t p = 0; p < stroke.points.size(); ++p) {
                 EXPECT_GE(stroke.points[p].frame, frame);
                 frame = stroke.points[p].frame;
+                const Vec2 at = stroke.points[p].position;
+                EXPECT_EQ(at, (Vec2{LevelSolution::OnFileGrid(at.x), LevelSolution::OnFileGrid(at.y)}))
+                    << "drawn on the grid a saved attempt replays on";
                 if (p > 0) {
                     EXPECT_LE(Vec2::Distance(stroke.points[p].position, stroke.points[p - 1].position), 11.32f);
                 }

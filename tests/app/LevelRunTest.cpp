@@ -8,6 +8,7 @@
 #include "app/LevelRun.h"
 #include "app/LevelValidation.h"
 #include "common/GameSetup.h"
+#include "platform/system/Files.h"
 #include "fluid/Fluid.h"
 #include "fluid/PointEmitter.h"
 #include "level/Game.h"
@@ -68,6 +69,17 @@ TEST(LevelSolutionTest, SavedSolutionReadsBackAndBadFilesNameTheField) {
     EXPECT_EQ(back.solvedFrame, 321);
     ASSERT_EQ(back.strokes.size(), 2u);
     EXPECT_NEAR(back.strokes[0].points[0].position.x, -10.2f, 0.06f) << "a tenth of a unit is kept";
+    // A hand-written point finer than the file's tenth plays as its saved form would, so recording its
+    // solved frame and saving it cannot part the file from the run.
+    const std::string fine = (folder.dir() / "fine.solution.json").string();
+    ASSERT_TRUE(Files::WriteAll(fine, R"({"level": "popart_n_003", "strokes": [[[1.26, -3.34, 0], [2.04, 7.25, 1]]]})"));
+    LevelSolution handWritten, resaved;
+    ASSERT_TRUE(LevelSolution::Load(fine, handWritten, error)) << error;
+    EXPECT_EQ(handWritten.strokes[0].points[0].position, (Vec2{(float)1.3, (float)-3.3}));
+    EXPECT_EQ(handWritten.strokes[0].points[1].position, (Vec2{(float)2.0, (float)7.3}));
+    ASSERT_TRUE(handWritten.Save(fine, error)) << error;
+    ASSERT_TRUE(LevelSolution::Load(fine, resaved, error)) << error;
+    EXPECT_EQ(resaved.strokes[0].points[1].position, handWritten.strokes[0].points[1].position);
     EXPECT_EQ(back.strokes[0].points[1].frame, 4);
     EXPECT_EQ(back.strokes[1].points[1].frame, 4);
 
