@@ -6,7 +6,9 @@
 class ChipmunkCollider;
 
 /// A drain: every particle that touches its trigger collider leaves play exactly as one that runs off the
-/// screen does (frozen, so a tap pours it again). Not an item: nothing is collected.
+/// screen does (frozen, so a tap pours it again). Not an item: nothing is collected. A drain drawn as a level
+/// shape (a strip or block of any size, not the grate picture) gets light grate bars across it, so it never
+/// reads as a wall.
 class Drain : public ComponentOf<Drain>, public ISpecialFluidCollider {
 public:
     void Start() override;
@@ -21,4 +23,7 @@ public:
 
 private:
     ChipmunkCollider* _chipmunkCollider = nullptr;
+    bool _grateLaid = false;
+
+    void LayGrate();
 };

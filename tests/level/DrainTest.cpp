@@ -2,6 +2,9 @@
 #include "GameSceneTest.h"
 #include "level/Drain.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/render/LineRenderer.h"
+#include "rendering/LevelShape.h"
 
 namespace {
 // The drain's box: 60 x 10 units around (0, 100).
@@ -106,4 +109,33 @@ TEST_F(DrainShapeSpaceTest, WithTheNativeShapeSpaceTheDrainTakesWhatTouchedItInT
     Frames(3);
     EXPECT_NE(fluid->particles[0].freezed, 0) << "on the drain";
     EXPECT_EQ(fluid->particles[1].freezed, 0) << "40 units above it";
+}
+
+TEST_F(DrainShapeSpaceTest, ADrainDrawnAsAShapeGetsGrateBarsAcrossItsLongSide) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> outline;
+        bool shape;  // drawn as a level shape, not the grate picture
+        size_t bars;
+    } cases[] = {
+        {"an upright strip", {{-4, -30}, {-4, 30}, {4, 30}, {4, -30}}, true, 8},
+        {"a slanted slab", {{-30, -20}, {-24, -28}, {30, 20}, {24, 28}}, true, 10},
+        {"the grate picture draws its own", {{-30, -5}, {-30, 5}, {30, 5}, {30, -5}}, false, 0},
+        {"an outline a straight bar could leave", {{-30, -5}, {-30, 5}, {0, 0}, {30, 5}, {30, -5}}, true, 0},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::Create(c.name);
+        o->transform()->SetParent(root->transform());
+        auto* polygon = o->AddComponent<PolygonCollider2D>();
+        polygon->SetPoints(c.outline);
+        polygon->SetIsTrigger(true);
+        if (c.shape) o->AddComponent<LevelShape>();
+        o->AddComponent<Drain>();
+        Frames(1);
+        const std::vector<LineRenderer*> bars = o->GetComponentsInChildren<LineRenderer>();
+        ASSERT_EQ(bars.size(), c.bars) << c.name;
+        for (LineRenderer* bar : bars)
+            for (const Vec3& end : bar->positions())
+                EXPECT_TRUE(polygon->OverlapPoint(o->transform()->TransformPoint(end).xy())) << c.name << ": inside the drain";
+    }
 }
