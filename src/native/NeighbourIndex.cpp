@@ -77,6 +77,7 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _spillInto.assign(n, 0);
     _backCursor.assign(n, 0);
     _partBuckets.assign(2 * static_cast<size_t>(MaxParts) * StripBuckets, 0);
+    _partCursors.assign(static_cast<size_t>(MaxParts) * StripBuckets, 0);
 }
 
 uint32_t NeighbourIndex::FirstAfterWidestGap(const uint32_t* counts) {
@@ -378,6 +379,11 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
             const uint32_t a1 = static_cast<uint32_t>(static_cast<int64_t>(count) * (part + 1) / parts);
             Hit* hits = _hits.data();
             uint16_t* spill = SpillOf(part);
+            // Like the sweep on one thread, each band's place moves on from where it was; a band is
+            // bisected only at the range's first particle in it.
+            constexpr uint32_t unset = ~0u;
+            uint32_t* cursors = _partCursors.data() + static_cast<size_t>(part) * StripBuckets;
+            std::fill(cursors, cursors + StripBuckets, unset);
             size_t at = static_cast<size_t>(a0) * HitsPerParticle;
             const size_t limit = static_cast<size_t>(a1) * HitsPerParticle;
             uint32_t spillUsed = 0;
@@ -385,8 +391,11 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
             bool roomLeft = true;
             uint32_t a = a0;
             for (; a < a1; ++a) {
-                const uint32_t end = _bandStart[_bucketOfRank[a] + 1];
-                SweepFrom(*view, _entries[a], bandAfter(a), end, [&](const Floats& record, uint32_t rankB) {
+                const uint32_t bucket = _bucketOfRank[a];
+                const uint32_t end = _bandStart[bucket + 1];
+                uint32_t& j = cursors[bucket];
+                j = j == unset ? bandAfter(a) : bandFrom(a, j);
+                SweepFrom(*view, _entries[a], j, end, [&](const Floats& record, uint32_t rankB) {
                     if (at == limit) return roomLeft = false;
                     hits[at].rankB = rankB;
                     std::memcpy(hits[at].record, &record, sizeof hits[at].record);

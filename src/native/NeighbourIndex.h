@@ -135,4 +135,6 @@ private:
     std::vector<uint32_t> _backCursor; // by sort position, while a range fills its own particles' lists
     // Per range and bucket while particles are filed into strips: their counts, then the range's cursors.
     std::vector<uint32_t> _partBuckets;
+    // Per range and band while a shared search sweeps: the first entry not yet behind the range's sweep.
+    std::vector<uint32_t> _partCursors;
 };
