@@ -72,8 +72,12 @@ void NeighbourIndex::Init(int32_t capacity, float h) {
     _bandRank.assign(3 * n + Block, 0);
     _bandSlot.assign(3 * n + Block, 0);
     _hitsEnd.assign(n, 0);
-    _partSwept.assign(static_cast<size_t>(MaxParts), 0);
+    _parts.assign(static_cast<size_t>(MaxParts), Part{});
+    _spill.assign(static_cast<size_t>(MaxParts) * SpillRoom, 0);
+    _spillInto.assign(n, 0);
+    _backCursor.assign(n, 0);
     _partBuckets.assign(2 * static_cast<size_t>(MaxParts) * StripBuckets, 0);
+    _partCursors.assign(static_cast<size_t>(MaxParts) * StripBuckets, 0);
 }
 
 uint32_t NeighbourIndex::FirstAfterWidestGap(const uint32_t* counts) {
@@ -275,6 +279,11 @@ inline void SweepFrom(const BandView& band, const SortEntry& entryA, uint32_t j,
 
 // Ranges of particles below this many are swept on the caller's thread.
 constexpr int32_t SweepGrain = 256;
+// From this many particles on, the ranges of a shared search also take their own hits and fill the lists
+// side by side. Below it the ordered pass on the caller's thread is faster (measured: 10 % slower frames
+// at 4000 and 8000 particles, no clear change at 16 000, 10 % faster at 32 000): the passes after the
+// search run on the caller's thread and would fetch every pair and list from the other cores' caches.
+constexpr int32_t TakeInRangesFrom = 16000;
 
 } // namespace
 
@@ -296,6 +305,7 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
             const FluidVec2 p = particles[i].pos;
             _entries[static_cast<size_t>(i)] = SortEntry{FluidMath::SortKey(p.x, p.y), p.x, p.y, i};
             _rankCounts[static_cast<size_t>(i)] = 0;
+            _spillInto[static_cast<size_t>(i)] = 0;
         }
     });
     // Slots the last search saw and this one does not get their own number back and no list.
@@ -360,33 +370,68 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
         const size_t room = static_cast<size_t>(HitsPerParticle) * static_cast<size_t>(_capacity);
         if (_hits.size() < room) _hits.resize(room); // once, at the first search with several threads
         const BandView* view = &band;
+        // Where the ranges may take their hits themselves, each also counts the hits its particles are
+        // given as second particles: in the counts of its own particles, and past its end in room of its
+        // own, so no two threads count into one place.
+        const bool takeInRanges = count >= TakeInRangesFrom;
         auto sweepPart = [&](int32_t part) {
             const uint32_t a0 = static_cast<uint32_t>(static_cast<int64_t>(count) * part / parts);
             const uint32_t a1 = static_cast<uint32_t>(static_cast<int64_t>(count) * (part + 1) / parts);
             Hit* hits = _hits.data();
+            uint16_t* spill = SpillOf(part);
+            // Like the sweep on one thread, each band's place moves on from where it was; a band is
+            // bisected only at the range's first particle in it.
+            constexpr uint32_t unset = ~0u;
+            uint32_t* cursors = _partCursors.data() + static_cast<size_t>(part) * StripBuckets;
+            std::fill(cursors, cursors + StripBuckets, unset);
             size_t at = static_cast<size_t>(a0) * HitsPerParticle;
             const size_t limit = static_cast<size_t>(a1) * HitsPerParticle;
+            uint32_t spillUsed = 0;
+            bool spilledOver = false;
             bool roomLeft = true;
             uint32_t a = a0;
             for (; a < a1; ++a) {
-                const uint32_t end = _bandStart[_bucketOfRank[a] + 1];
-                SweepFrom(*view, _entries[a], bandAfter(a), end, [&](const Floats& record, uint32_t rankB) {
+                const uint32_t bucket = _bucketOfRank[a];
+                const uint32_t end = _bandStart[bucket + 1];
+                uint32_t& j = cursors[bucket];
+                j = j == unset ? bandAfter(a) : bandFrom(a, j);
+                SweepFrom(*view, _entries[a], j, end, [&](const Floats& record, uint32_t rankB) {
                     if (at == limit) return roomLeft = false;
                     hits[at].rankB = rankB;
                     std::memcpy(hits[at].record, &record, sizeof hits[at].record);
                     ++at;
+                    if (!takeInRanges) return true;
+                    if (rankB < a1) {
+                        ++rankCounts[rankB];
+                    } else if (rankB - a1 < SpillRoom) {
+                        ++spill[rankB - a1];
+                        spillUsed = std::max(spillUsed, rankB - a1 + 1);
+                    } else {
+                        spilledOver = true;
+                    }
                     return true;
                 });
                 if (!roomLeft) break;
                 _hitsEnd[a] = static_cast<uint32_t>(at);
             }
-            _partSwept[static_cast<size_t>(part)] = a;
+            Part& state = _parts[static_cast<size_t>(part)];
+            state.swept = a;
+            state.spillUsed = spillUsed;
+            state.spilledOver = spilledOver;
         };
         jobs->Run(parts, sweepPart);
+        pairCount = takeInRanges ? TakeEveryHit(parts, count, pairs, maxPairs, *jobs) : -1;
+        if (pairCount >= 0) {
+            eachRange([&](int32_t begin, int32_t end) {
+                for (int32_t i = begin; i < end; ++i) particles[i].neighboursCount = _counts[static_cast<size_t>(i)];
+            });
+            return pairCount;
+        }
+        pairCount = 0;
         for (int32_t part = 0; part < parts && pairCount < maxPairs; ++part) {
             const uint32_t a0 = static_cast<uint32_t>(static_cast<int64_t>(count) * part / parts);
             const uint32_t a1 = static_cast<uint32_t>(static_cast<int64_t>(count) * (part + 1) / parts);
-            const uint32_t swept = _partSwept[static_cast<size_t>(part)];
+            const uint32_t swept = _parts[static_cast<size_t>(part)].swept;
             size_t from = static_cast<size_t>(a0) * HitsPerParticle;
             for (uint32_t a = a0; a < a1 && pairCount < maxPairs; ++a) {
                 numberA = numberOfRank[a];
@@ -411,6 +456,101 @@ int32_t NeighbourIndex::Search(FluidParticle* particles, int32_t count, FluidPai
         for (int32_t i = begin; i < end; ++i) particles[i].neighboursCount = _counts[static_cast<size_t>(i)];
     });
     return pairCount;
+}
+
+int32_t NeighbourIndex::TakeEveryHit(int32_t parts, int32_t count, FluidPair* pairs, int32_t maxPairs,
+                                     JobPool& jobs) {
+    // Where every range was swept whole, the hits fit the pair array and no particle has as many
+    // neighbours as a list holds, no cap ever refuses a hit: the ordered pass would take every hit in
+    // order, so each range copies its own from where the ones before it end. A particle's list holds
+    // first the particles before it that hit it, by sort position, then its own hits; the ones from
+    // earlier ranges go first, range by range, so every range knows where its entries go.
+    auto rangeOf = [count, parts](int32_t part) {
+        return std::pair<uint32_t, uint32_t>{static_cast<uint32_t>(static_cast<int64_t>(count) * part / parts),
+                                             static_cast<uint32_t>(static_cast<int64_t>(count) * (part + 1) / parts)};
+    };
+    uint16_t* backCounts = _rankCounts.data(); // by sort position: hits as the second particle
+    bool everyHit = true;
+    size_t total = 0;
+    for (int32_t part = 0; part < parts; ++part) {
+        Part& state = _parts[static_cast<size_t>(part)];
+        const auto [a0, a1] = rangeOf(part);
+        everyHit = everyHit && state.swept == a1 && !state.spilledOver;
+        state.pairsFrom = total;
+        if (state.swept == a1) total += _hitsEnd[a1 - 1] - static_cast<size_t>(a0) * HitsPerParticle;
+    }
+    everyHit = everyHit && total <= static_cast<size_t>(maxPairs);
+    auto forget = [&] { // the ordered pass starts from no counts and no spill
+        for (int32_t part = 0; part < parts; ++part) {
+            uint16_t* spill = SpillOf(part);
+            std::fill(spill, spill + _parts[static_cast<size_t>(part)].spillUsed, uint16_t{0});
+        }
+        std::fill(backCounts, backCounts + count, uint16_t{0});
+        return -1;
+    };
+    if (!everyHit) return forget();
+    // Ranges in order: each range's spill counts become where its entries start in the lists past its end.
+    for (int32_t part = 0; part < parts; ++part) {
+        uint16_t* spill = SpillOf(part);
+        const uint32_t a1 = rangeOf(part).second;
+        for (uint32_t k = 0, used = _parts[static_cast<size_t>(part)].spillUsed; k < used; ++k) {
+            const uint16_t n = spill[k];
+            spill[k] = _spillInto[a1 + k];
+            _spillInto[a1 + k] = static_cast<uint16_t>(_spillInto[a1 + k] + n);
+            backCounts[a1 + k] = static_cast<uint16_t>(backCounts[a1 + k] + n);
+        }
+    }
+    const uint32_t full = static_cast<uint32_t>(_listCapacity);
+    auto hitsFrom = [this](uint32_t a, uint32_t a0) {
+        return a == a0 ? static_cast<size_t>(a0) * HitsPerParticle : static_cast<size_t>(_hitsEnd[a - 1]);
+    };
+    auto countLists = [&](int32_t part) {
+        const auto [a0, a1] = rangeOf(part);
+        bool crowded = false;
+        for (uint32_t a = a0; a < a1; ++a) {
+            const size_t n = backCounts[a] + (_hitsEnd[a] - hitsFrom(a, a0));
+            crowded = crowded || n >= full;
+            _counts[static_cast<size_t>(_entries[a].slot)] = static_cast<uint16_t>(std::min<size_t>(n, full));
+        }
+        _parts[static_cast<size_t>(part)].crowded = crowded;
+    };
+    jobs.Run(parts, countLists);
+    for (int32_t part = 0; part < parts; ++part)
+        if (_parts[static_cast<size_t>(part)].crowded) return forget();
+    uint32_t start = 0;
+    for (int32_t m = 0; m < count; ++m) {
+        const uint16_t slot = _slotOfRank[static_cast<size_t>(m)];
+        _listStart[slot] = start;
+        start += _counts[slot];
+    }
+    uint16_t* lists = _lists.get();
+    uint32_t* pairRanks = _pairRanks.get();
+    const uint16_t* numberOfRank = _numberOfRank.data();
+    auto fill = [&](int32_t part) {
+        const auto [a0, a1] = rangeOf(part);
+        uint16_t* spill = SpillOf(part);
+        uint32_t* backCursor = _backCursor.data();
+        for (uint32_t a = a0; a < a1; ++a) backCursor[a] = _listStart[static_cast<size_t>(_entries[a].slot)] + _spillInto[a];
+        size_t out = _parts[static_cast<size_t>(part)].pairsFrom;
+        const Hit* hits = _hits.data();
+        for (uint32_t a = a0; a < a1; ++a) {
+            const uint16_t numberA = numberOfRank[a];
+            uint32_t own = _listStart[static_cast<size_t>(_entries[a].slot)] + backCounts[a];
+            for (size_t k = hitsFrom(a, a0), to = _hitsEnd[a]; k < to; ++k, ++out) {
+                const uint32_t b = hits[k].rankB;
+                const uint16_t numberB = numberOfRank[b];
+                pairRanks[out] = numberA | static_cast<uint32_t>(numberB) << 16;
+                std::memcpy(&pairs[out], hits[k].record, sizeof hits[k].record); // Q is left as it was
+                lists[own++] = numberB;
+                const uint32_t at = b < a1 ? backCursor[b]++
+                                           : _listStart[static_cast<size_t>(_entries[b].slot)] + spill[b - a1]++;
+                lists[at] = numberA;
+            }
+        }
+        std::fill(spill, spill + _parts[static_cast<size_t>(part)].spillUsed, uint16_t{0});
+    };
+    jobs.Run(parts, fill);
+    return static_cast<int32_t>(total);
 }
 
 void NeighbourIndex::FillLists(int32_t pairCount, int32_t count) {

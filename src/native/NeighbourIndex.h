@@ -60,6 +60,18 @@ private:
     // squeezed crowd) leaves the rest to the ordered pass.
     static constexpr int32_t HitsPerParticle = 48;
     static constexpr int32_t MaxParts = JobPool::MaxThreads * JobPool::PartsPerThread;
+    // A range counts the hits it gives particles of later ranges in room of its own, by sort position
+    // past its end; a liquid whose key window is wider than this leaves the counts to the ordered pass.
+    static constexpr uint32_t SpillRoom = 4096;
+
+    // What one range of a shared search leaves for the steps after it; a line of its own per range.
+    struct alignas(64) Part {
+        uint32_t swept = 0;      // first sort position whose hits are not all in _hits
+        uint32_t spillUsed = 0;  // sort positions past the range's end that its hits reach, counted in _spill
+        bool spilledOver = false; // a hit reached past SpillRoom
+        bool crowded = false;     // a particle of the range has as many neighbours as a list holds
+        size_t pairsFrom = 0;     // where the range's pairs start in the pair array
+    };
 
     // A hit found with no caps: the second particle's sort position and the pair record.
     struct Hit {
@@ -74,6 +86,11 @@ private:
     void NumberByStrip(int32_t count);
     // Lays the lists end to end in rank order and fills them from the pairs, in pair order.
     void FillLists(int32_t pairCount, int32_t count);
+    // After ranges were swept side by side: when no cap can refuse a hit, takes every hit in sweep order
+    // and fills the lists, range by range side by side, and returns the pair count; otherwise returns -1
+    // with the counts back at 0, for the ordered pass to decide.
+    int32_t TakeEveryHit(int32_t parts, int32_t count, FluidPair* pairs, int32_t maxPairs, JobPool& jobs);
+    uint16_t* SpillOf(int32_t part) { return _spill.data() + static_cast<size_t>(part) * SpillRoom; }
 
     float _h = 0;
     float _invH = 0;
@@ -110,7 +127,14 @@ private:
     std::vector<int32_t> _bandSlot;
     std::vector<Hit> _hits;           // HitsPerParticle by sort position, allocated at the first shared search
     std::vector<uint32_t> _hitsEnd;   // by sort position: end of its hits in _hits
-    std::vector<uint32_t> _partSwept; // per range: first sort position whose hits are not all in _hits
+    std::vector<Part> _parts;
+    // Per range, by sort position past its end: the hits it gives those particles; then, while the lists
+    // are filled, where its entries start in their lists.
+    std::vector<uint16_t> _spill;
+    std::vector<uint16_t> _spillInto;  // by sort position: entries its list takes from earlier ranges
+    std::vector<uint32_t> _backCursor; // by sort position, while a range fills its own particles' lists
     // Per range and bucket while particles are filed into strips: their counts, then the range's cursors.
     std::vector<uint32_t> _partBuckets;
+    // Per range and band while a shared search sweeps: the first entry not yet behind the range's sweep.
+    std::vector<uint32_t> _partCursors;
 };

@@ -5,8 +5,11 @@
 namespace {
 constexpr uint32_t FirstRetryAfter = 8;
 constexpr uint32_t MaxRetryAfter = 512;
-// Weight of the newest run: a few runs settle a figure, one slow frame does not flip the choice.
-constexpr double Newest = 0.25;
+// Weight of a run slower than the figure: other programs and the pool's threads losing their cores only
+// ever make a run slower, and on a busy machine one run in a few hundred takes several times as long, so
+// a slow run moves the figure a little (the choice follows a machine that has really slowed down within
+// some ten runs) and a faster one sets it at once.
+constexpr double Slower = 0.1;
 } // namespace
 
 void SplitChooser::SetThreads(int32_t threads) {
@@ -41,7 +44,7 @@ void SplitChooser::Ran(int32_t regions, double seconds, int32_t items) {
     const double perItem = seconds / static_cast<double>(items);
     double& figure = _perItem[regions - 1];
     // A retry's figure is stale (the machine may have changed since), so the new run replaces it.
-    figure = figure == 0 || retry ? perItem : figure + Newest * (perItem - figure);
+    figure = figure == 0 || retry || perItem < figure ? perItem : figure + Slower * (perItem - figure);
     if (!retry) {
         ++_sinceRetry;
         return;

@@ -24,7 +24,8 @@ private:
     int32_t Best() const;
 
     int32_t _threads = 1;
-    // Seconds per update for 1 .. _threads regions, recent runs weighted most; 0 until measured.
+    // Seconds per update for 1 .. _threads regions: the fastest recent runs, slower ones weighted in
+    // slowly; 0 until measured.
     double _perItem[JobPool::MaxThreads] = {};
     // Every so many runs one of the losing counts is tried again (in turn), in case the machine has
     // changed; each time the retry loses the wait doubles.

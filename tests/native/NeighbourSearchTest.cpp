@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <random>
 #include <string>
 
 namespace {
@@ -140,6 +141,41 @@ TEST(NeighbourSearch, SharedSearchKeepsTheCapsWhenEveryHitFits) {
     };
     for (const Cloud& cloud : clouds)
         for (int32_t threads : {2, 4}) ExpectSameAsPlainSweep(cloud, threads);
+}
+
+// A cloud along the far reference point's iso-distance lines: `across` units thick in the sweep's
+// direction, so about count * h / across particles share a key window.
+std::vector<FluidParticle> AcrossTheSweep(uint32_t seed, int32_t count, float length, float across) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> along(0, length), off(0, across);
+    std::vector<FluidParticle> particles;
+    const float k = 0.70710678f;
+    for (int32_t i = 0; i < count; ++i) {
+        const float u = along(rng), v = off(rng);
+        particles.push_back(MakeParticle(i, k * (u + v) - 1500, k * (v - u) + 1500));
+    }
+    return particles;
+}
+
+// Large liquids' ranges take their own hits and fill the lists side by side when no cap can refuse a
+// hit; a list or the pair array that would fill up, or a key window too wide for a range's count of the
+// hits it gives later ranges, leaves it to the ordered pass. Windows wider than a range make several
+// ranges put entries into one list, each after the ones before it.
+TEST(NeighbourSearch, LargeSharedSearchTakesHitsInRanges) {
+    const std::vector<FluidParticle> sparse = RandomCloud(8, 17000, -160, -284, 320, 568);
+    const SweepResult all = PlainSweep(sparse.data(), 17000, 8.0f, ManagerPairCapacity(17000), 16999);
+    std::vector<FluidParticle> crowded = sparse;
+    for (const FluidParticle& p : RandomCloud(9, 205, 0, 0, 3, 3))
+        crowded.push_back(MakeParticle(static_cast<int32_t>(crowded.size()), p.pos.x, p.pos.y));
+    const Cloud clouds[] = {
+        {"every pair", sparse, 8.0f, 17000, static_cast<int32_t>(all.pairs.size())},
+        {"every pair but one", sparse, 8.0f, 17000, static_cast<int32_t>(all.pairs.size()) - 1},
+        {"crowd in a large liquid", crowded, 8.0f, 17205, -1},
+        {"window wider than a range", AcrossTheSweep(10, 17000, 4000, 60), 8.0f, 17000, -1},
+        {"window wider than a range's count", AcrossTheSweep(11, 17000, 4000, 20), 8.0f, 17000, -1},
+    };
+    for (const Cloud& cloud : clouds)
+        for (int32_t threads : {2, 4, 8}) ExpectSameAsPlainSweep(cloud, threads);
 }
 
 // Against brute force: on clouds too sparse for any cap, every pair closer than h is found exactly once,

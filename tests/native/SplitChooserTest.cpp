@@ -47,6 +47,20 @@ TEST(SplitChooser, FollowsTheMachineWhenItChanges) {
     EXPECT_EQ(chooser.Regions(), 2);
 }
 
+// Disturbances only make runs slower: one run several times as slow as usual keeps the choice, a count
+// that has really become slower loses it within some ten runs.
+TEST(SplitChooser, OneSlowRunKeepsTheChoiceASlowerMachineChangesIt) {
+    SplitChooser chooser;
+    chooser.SetThreads(2);
+    Runs(chooser, 20, {1e-6, 2e-6});
+    ASSERT_EQ(chooser.Regions(), 1);
+    chooser.Ran(1, 1000 * 6e-6, 1000);
+    EXPECT_EQ(chooser.Regions(), 1);
+    const std::vector<int> got = Runs(chooser, 12, {3e-6, 2e-6});
+    EXPECT_EQ(chooser.Regions(), 2);
+    EXPECT_GE(got[1], 1);
+}
+
 TEST(SplitChooser, OneThreadAlwaysRunsWhole) {
     SplitChooser chooser;
     chooser.SetThreads(1);
