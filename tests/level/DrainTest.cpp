@@ -16,20 +16,26 @@ int LiveParticles(const Fluid& fluid) {
     for (int i = 0; i < fluid.particlesCount; ++i) live += fluid.particles[i].freezed == 0 ? 1 : 0;
     return live;
 }
+
+// The drain as a level file has it: a trigger box and its shape in the liquid's shape space.
+GameObject* AddDrain(GameObject* root) {
+    GameObject* o = GameObject::Create("Drain");
+    o->transform()->SetParent(root->transform());
+    o->transform()->SetPosition({kDrainAt.x, kDrainAt.y, 0});
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->SetSize(kDrainSize);
+    box->SetIsTrigger(true);
+    o->AddComponent<ChipmunkCollider>();
+    o->AddComponent<Drain>();
+    return o;
+}
 } // namespace
 
 class DrainTest : public GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        GameObject* o = GameObject::Create("Drain");
-        o->transform()->SetParent(root->transform());
-        o->transform()->SetPosition({kDrainAt.x, kDrainAt.y, 0});
-        auto* box = o->AddComponent<BoxCollider2D>();
-        box->SetSize(kDrainSize);
-        box->SetIsTrigger(true);
-        o->AddComponent<ChipmunkCollider>();
-        drain = o->AddComponent<Drain>();
+        drain = AddDrain(root)->GetComponent<Drain>();
         Frames(1);
         game->BeginPlay();
     }
@@ -94,14 +100,7 @@ TEST_F(DrainShapeSpaceTest, WithTheNativeShapeSpaceTheDrainTakesWhatTouchedItInT
     // The liquid's other collision mode (C in play): no item is called during the pass, the drain asks after it.
     FluidPlugin::RecreateShapeSpace();
     fluid->ChipmunkCollisions = true;
-    GameObject* o = GameObject::Create("Drain");
-    o->transform()->SetParent(root->transform());
-    o->transform()->SetPosition({kDrainAt.x, kDrainAt.y, 0});
-    auto* box = o->AddComponent<BoxCollider2D>();
-    box->SetSize(kDrainSize);
-    box->SetIsTrigger(true);
-    o->AddComponent<ChipmunkCollider>();
-    o->AddComponent<Drain>();
+    AddDrain(root);
     Frames(1);
     game->BeginPlay();
     fluid->AddParticle(kDrainAt, {0, 0}, 0, false);
