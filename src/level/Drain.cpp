@@ -1,10 +1,10 @@
 #include "level/Drain.h"
 #include <algorithm>
+#include "common/UtilsLine.h"
 #include "fluid/ChipmunkCollider.h"
 #include "fluid/Fluid.h"
 #include "level/Game.h"
 #include "platform/physics/PolygonCollider2D.h"
-#include "platform/render/LineRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "rendering/LevelShape.h"
 
@@ -45,15 +45,8 @@ void Drain::LayGrate() {
     const Vec2 offset = polygon->offset();
     for (int i = 0; i < bars; ++i) {
         const float at = first + (float)i * kBarPitch;
-        GameObject* bar = GameObject::Create("Grate bar", gameObject()->scene());
-        bar->transform()->SetParent(transform(), false);
-        auto* line = bar->AddComponent<LineRenderer>();
-        line->useWorldSpace = false;
-        line->startWidth = line->endWidth = kBarWidth;
-        line->startColor = line->endColor = kBarColor;
-        line->sortingOrder = shape->sortingOrder + 1;
-        const Vec2 a = offset + along * at + across * (left + inset), b = offset + along * at + across * (right - inset);
-        line->SetPositions({Vec3{a.x, a.y, 0}, Vec3{b.x, b.y, 0}});
+        Utils::CreateLine(transform(), "Grate bar", offset + along * at + across * (left + inset),
+                          offset + along * at + across * (right - inset), kBarWidth, kBarColor, shape->sortingOrder + 1);
     }
 }
 

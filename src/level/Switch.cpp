@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include "common/UtilsLine.h"
 #include "common/UtilsSprite.h"
 #include "fluid/ChipmunkCollider.h"
 #include "fluid/PointEmitter.h"
 #include "level/Game.h"
-#include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -63,16 +63,13 @@ void Switch::LayWires() {
         const float length = std::sqrt(along.x * along.x + along.y * along.y);
         if (length < 2 * kClearance + kDash) continue;
         const Vec2 unit{along.x / length, along.y / length};
-        for (float at = kClearance; at + kDash <= length - kClearance; at += kDash + kGap) {
-            GameObject* dash = GameObject::Create("Dash", gameObject()->scene());
-            dash->transform()->SetParent(_wires->transform(), false);
-            auto* line = dash->AddComponent<LineRenderer>();
-            line->startWidth = line->endWidth = kWireWidth;
-            line->startColor = line->endColor = kWireColor;
-            line->sortingOrder = kWireSortingOrder;
-            line->SetPositions({Vec3{from.x + unit.x * at, from.y + unit.y * at, 0},
-                                Vec3{from.x + unit.x * (at + kDash), from.y + unit.y * (at + kDash), 0}});
-        }
+        // Measured in the world, so a wire runs straight to its target however the switch is turned.
+        auto local = [&](float at) {
+            return transform()->InverseTransformPoint({from.x + unit.x * at, from.y + unit.y * at, 0}).xy();
+        };
+        for (float at = kClearance; at + kDash <= length - kClearance; at += kDash + kGap)
+            Utils::CreateLine(_wires->transform(), "Dash", local(at), local(at + kDash), kWireWidth, kWireColor,
+                              kWireSortingOrder);
     }
 }
 
